@@ -1,0 +1,75 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent.
+#include <cstddef>
+#include <string_view>
+
+#include "platform/core/math.hpp"
+
+namespace tarmac {
+
+class SceneObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& object() const { return owner_; }
+    Transform* parent() const;
+    // Moves this object under `parent` (nullptr: to the scene root). By default it keeps its
+    // place in the world; otherwise it keeps its local values.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t childCount() const;
+    Transform& child(std::size_t index) const;
+    // A descendant by name, or by a path of names such as "Body/Wheel_FL"; nullptr if none.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& ancestor) const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+    void setPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+
+    // Turns the object so that its forward points at `target` with its up towards `up`.
+    void lookAt(Vec3 target, Vec3 up = kUp);
+    // Rotates by Euler angles in degrees about the object's own axes or the world's.
+    void rotate(Vec3 degrees, Space space = Space::Self);
+    // Rotates by `angle` degrees about `axis`.
+    void rotate(Vec3 axis, float angle, Space space = Space::Self);
+    void translate(Vec3 delta, Space space = Space::Self);
+
+private:
+    SceneObject& owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace tarmac
