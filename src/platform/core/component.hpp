@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/field.hpp"
+#include "platform/core/method.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
 
@@ -30,6 +31,12 @@ public:
     std::unique_ptr<Component> (*create)() = nullptr;
     void* (*self)(Component&) = nullptr;  // the component as its own class, for field access
     const std::vector<Field>& fields() const { return fields_(); }
+    const std::vector<Method>& methods() const { return methods_(); }
+    const Method* findMethod(std::string_view methodName) const {
+        for (const auto& m : methods())
+            if (m.name == methodName) return &m;
+        return nullptr;
+    }
     bool hasUpdate = false;
     bool hasFixedUpdate = false;
     bool hasLateUpdate = false;
@@ -39,6 +46,7 @@ public:
 
 private:
     const std::vector<Field>& (*fields_)() = nullptr;
+    const std::vector<Method>& (*methods_)() = nullptr;
 };
 
 class Component : public Referable {
@@ -115,6 +123,10 @@ ComponentType ComponentType::make(std::string_view name) {
     t.fields_ = []() -> const std::vector<Field>& {
         static const std::vector<Field> fields = describeFields<T>();
         return fields;
+    };
+    t.methods_ = []() -> const std::vector<Method>& {
+        static const std::vector<Method> methods = describeMethods<T>();
+        return methods;
     };
     // A class that does not override a hook names it with Component's own member type.
     t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;

@@ -5,6 +5,7 @@
 #include "platform/core/field.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/method.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene.hpp"
