@@ -21,7 +21,7 @@ public:
     Referable() : token_(std::make_shared<LifeToken>()) {}
     Referable(const Referable&) : token_(std::make_shared<LifeToken>()) {}
     Referable& operator=(const Referable&) { return *this; }
-    ~Referable() { token_->alive = false; }
+    virtual ~Referable() { token_->alive = false; }
 
     // False once the engine has destroyed this object (its memory may still be in use
     // until the destruction finishes).
