@@ -126,3 +126,40 @@ TEST(Find, DestroyedObjectIsFoundUntilTheFrameEndsUnlessDeactivatedFirst) {
 
 }  // namespace
 }  // namespace tarmac::test
+
+#include "platform/core/waypoint_circuit.hpp"
+
+namespace tarmac::test {
+namespace {
+
+TEST(WaypointCircuit, MeasuresItsWaypointsOrItsChildren) {
+    Engine engine(quietOptions());
+    const Vec3 corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+    auto built = std::make_unique<SceneObject>("Track_Path");
+    for (int i = 0; i < 4; ++i) built->addChild("WP" + std::to_string(i)).transform().setPosition(corners[i]);
+    auto& byChildren = built->add<WaypointCircuit>();
+    byChildren.smoothRoute = false;
+    engine.scene().adopt(std::move(built));
+    EXPECT_EQ(byChildren.waypointCount(), 4u);
+    EXPECT_FLOAT_EQ(byChildren.Length(), 40.0f);
+    EXPECT_NEAR(byChildren.GetRoutePoint(15).position.z, 5.0f, 1e-5f);
+
+    // An explicit list wins, and a destroyed waypoint is skipped on the next measure.
+    auto& explicitList = engine.scene().create("Other").add<WaypointCircuit>();
+    SceneObject& a = engine.scene().create("A");
+    SceneObject& b = engine.scene().create("B");
+    SceneObject& c = engine.scene().create("C");
+    b.transform().setPosition({3, 0, 0});
+    c.transform().setPosition({3, 0, 4});
+    explicitList.waypoints = {&a, &b, &c};
+    explicitList.smoothRoute = false;
+    explicitList.CachePositions();
+    EXPECT_FLOAT_EQ(explicitList.Length(), 12.0f);
+    c.destroy();
+    engine.frame();
+    explicitList.CachePositions();
+    EXPECT_FLOAT_EQ(explicitList.Length(), 6.0f);
+}
+
+}  // namespace
+}  // namespace tarmac::test
