@@ -1,0 +1,38 @@
+#pragma once
+// Internal to the settings store: opening a store file, checking that it really is one,
+// and moving an unusable file out of the way.
+#include <filesystem>
+#include <string>
+
+#include "platform/settings/sqlite_handle.hpp"
+
+namespace tarmac::settings_file {
+
+enum class Outcome {
+    Ready,     // the connection is configured and holds the settings table
+    Unusable,  // the file exists but is no usable store: damaged, foreign, unreadable, read-only
+    Failed,    // no store now, for a reason the file's content is not to blame for
+};
+
+struct OpenResult {
+    Outcome outcome = Outcome::Failed;
+    sqlite::Connection db;
+    std::string reason;  // why it is not Ready, for the log
+};
+
+// Opens `file` in WAL mode, checks it and creates the settings table in a new file.
+OpenResult openFile(const std::filesystem::path& file);
+
+// A connection to a new in-memory store with the settings table.
+OpenResult openMemory();
+
+struct MoveResult {
+    bool moved = false;
+    std::filesystem::path target;  // where the file went
+    std::string reason;            // why it could not be moved
+};
+
+// Renames `file` to <file>.corrupt-<UTC time> and its -wal / -shm companions alike.
+MoveResult moveAside(const std::filesystem::path& file);
+
+}  // namespace tarmac::settings_file
