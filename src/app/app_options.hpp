@@ -1,0 +1,27 @@
+#pragma once
+// Command line of the `tarmac` executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarmac::app {
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> screenshot;
+    int frames = -1;  // -1: run until the window closes (headless: a short demo)
+    unsigned long long seed = 1;
+    std::string scene;  // scene to start in; empty: the build's start scene
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace tarmac::app
