@@ -1,0 +1,40 @@
+#include "platform/data/json_file.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.hpp"
+
+namespace tarmac {
+
+std::optional<nlohmann::json> parseJson(std::string_view text, std::string_view label, Log& log) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The library's text reads "[json.exception...] parse error at line L, column C: ...".
+        std::string_view what = e.what();
+        const auto at = what.find("line ");
+        std::string detail = at == std::string_view::npos ? std::string(what) : std::string(what.substr(at));
+        log.error(std::string(label) + ": " + detail);
+    } catch (const std::exception& e) {
+        log.error(std::string(label) + ": cannot be read: " + e.what());
+    }
+    return std::nullopt;
+}
+
+std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::string_view label, Log& log) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log.error(std::string(label) + ": cannot open " + file.string());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        log.error(std::string(label) + ": cannot read " + file.string());
+        return std::nullopt;
+    }
+    return parseJson(text.str(), label, log);
+}
+
+}  // namespace tarmac
