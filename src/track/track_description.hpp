@@ -1,0 +1,83 @@
+#pragma once
+// The compact description a designer writes for a track (content/tracks/*.json): a closed
+// centre line of control points with height, width and banking, surfaces and sides per stretch,
+// scenery and the look of the day. The builder turns it into a whole track scene.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/math.hpp"
+
+namespace tarmac::track {
+
+inline constexpr float kMinWidth = 6.0f;
+inline constexpr float kMaxWidth = 40.0f;
+inline constexpr int kMinPoints = 4;
+
+struct ControlPoint {
+    Vec3 position{0};
+    float width = 12;   // road width in metres
+    float bank = 0;     // roll of the road in degrees, positive lifts the left edge
+};
+
+enum class Side { Wall, Open };
+
+// A stretch of the route from control point `from` up to (not including) `to`, wrapping
+// round the loop when to <= from.
+struct Stretch {
+    int from = 0;
+    int to = 0;
+    std::string surface = "Asphalt";
+    Side left = Side::Wall;
+    Side right = Side::Wall;
+};
+
+struct Scenery {
+    int trees = 0;
+    int stands = 0;
+    bool gantry = true;
+    unsigned seed = 1;
+};
+
+struct Look {
+    Color skyTop{0.30f, 0.52f, 0.86f, 1};
+    Color skyHorizon{0.75f, 0.85f, 0.95f, 1};
+    Color ground{0.30f, 0.55f, 0.25f, 1};
+    Color sun{1.0f, 0.96f, 0.88f, 1};
+    Vec3 sunDirection{-0.4f, -1.0f, 0.3f};
+    Color ambient{0.45f, 0.45f, 0.5f, 1};
+    float fogStart = 150;
+    float fogEnd = 600;
+};
+
+struct TrackDescription {
+    std::string name;
+    int laps = 3;
+    std::vector<ControlPoint> points;
+    // Surface and sides of every stretch; points not covered are asphalt with walls.
+    std::vector<Stretch> stretches;
+    Scenery scenery;
+    Look look;
+    int checkpoints = 8;
+    int gridSlots = 4;
+    // Distance from the first control point to the start line, along the route.
+    float startOffset = 0;
+};
+
+struct ParseResult {
+    TrackDescription track;
+    // Each error names the file and, where it applies, the control point ("oval.json: point 3: ...").
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+// Reads and checks a track document; `fileName` only labels the errors.
+ParseResult parseTrack(const nlohmann::json& document, const std::string& fileName);
+// Reads a track file from disk (a syntax error is reported with its line and column).
+ParseResult loadTrackFile(const std::string& path);
+
+// Surface and sides in force at control point i.
+const Stretch& stretchAt(const TrackDescription& track, int pointIndex);
+
+}  // namespace tarmac::track
