@@ -213,6 +213,7 @@ class CarController : public Component {
     static float AngleDir(Vec3 _forward, Vec3 _targetDir, Vec3 _up);
 
 private:
+    bool isOnline() const;
     Sequence I_ActivateCar();
     Sequence I_AllowRandomCarValue();
     Sequence RepawnInitialization();

@@ -1,0 +1,306 @@
+// The drive step of CarController: commands, body lean, suspension, drag and drive, drift,
+// engine pitch, turning, speed cap and the stuck timer, once per physics step. It allocates
+// nothing: every state it smooths lives in the component's fields.
+#include <cmath>
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/settings/settings_store.hpp"
+#include "race/settings_keys.hpp"
+#include "vehicle/car_commands.hpp"
+#include "vehicle/car_controller.hpp"
+#include "vehicle/car_partners.hpp"
+
+namespace tarmac {
+
+namespace {
+
+// Unsigned angle in degrees between two vectors; 0 when either is (nearly) zero.
+float angleBetween(Vec3 u, Vec3 w) {
+    const float denominator = std::sqrt(glm::dot(u, u) * glm::dot(w, w));
+    if (denominator < 1e-15f) return 0;
+    const float c = glm::clamp(glm::dot(u, w) / denominator, -1.0f, 1.0f);
+    return glm::degrees(std::acos(c));
+}
+
+Vec3 normalizedOrZero(Vec3 v) {
+    const float length = glm::length(v);
+    return length > 1e-5f ? v / length : Vec3(0);
+}
+
+float lerp01(float a, float b, float s) { return a + (b - a) * glm::clamp(s, 0.0f, 1.0f); }
+
+void setLocalY(Transform& t, float y) { t.setLocalPosition(Vec3(0, y, 0)); }
+
+}  // namespace
+
+void CarController::KVR_carV1() {
+    if (!rb) return;  // an incomplete car: nothing to drive
+    Rigidbody& body = *rb;
+    const float h = time().deltaTime;
+    const bool cpu = b_AutoAcceleration;
+    Transform& self = transform();
+    const Vec3 v = body.velocity();
+    const float speed = glm::length(v);
+
+    if (!b_Pause) {
+        drive::PlayerDevices devices;
+        const drive::PlayerDevices* player = nullptr;
+        if (!cpu) {
+            devices = drive::readPlayerDevices(engine().service<Input>(), *this);
+            player = &devices;
+        }
+
+        // 2. Respawn asked for by key, pad button or the on-screen button.
+        const bool askRespawn = (player && devices.keyRespawn) || b_RespawnMobile ||
+                                (player && playerNumber <= 2 && devices.padRespawn);
+        if (askRespawn && !raceIsFinished && !b_CountdownActivate && !b_CarIsRespawning && !cpu) {
+            b_RespawnMobile = false;
+            log().info("Respawn");
+            if (!isOnline() || (objTesselManager && partners::replicationIsMine(*objTesselManager))) RespawnTheCar();
+        }
+
+        // 3, 4. Throttle and steering commands.
+        drive::applyThrottle(*this, player, h);
+        drive::applySteering(*this, player, h);
+
+        // 5. Body lean (visual only).
+        if (!onlineNoFakeRotation && Grp_BodyPlusBlobShadow) {
+            const bool aimOff = !cpu || (carAI && std::fabs(partners::driverAngle(*carAI)) > 10);
+            const float lean = cpu ? BodyRotationValue + 2 : BodyRotationValue;
+            float target = 0;
+            if (speed > 0.2f && turnDirection == 1 && aimOff) target = -lean;
+            else if (speed > 0.2f && turnDirection == -1 && aimOff) target = lean;
+            tmpFakeBodyRotation = moveTowards(tmpFakeBodyRotation, target, (cpu ? 10.0f : 100.0f) * h);
+            Transform& group = Grp_BodyPlusBlobShadow->transform();
+            const Vec3 e = group.localEulerAngles();
+            group.setLocalEulerAngles(Vec3(e.x, e.y, tmpFakeBodyRotation));
+        }
+
+        // 6. Suspension.
+        const PhysicsWorld* physics = PhysicsWorld::of(engine());
+        NumberOfWheelThatTouchGround = 0;
+        const Vec3 lv = self.inverseTransformDirection(v);
+        StopAcceleration = false;
+        bool slopeTaken = false;
+        float slope = 0;
+        for (std::size_t i = 0; i < RayCastWheels.size() && physics; ++i) {
+            SceneObject* wheel = RayCastWheels[i].get();
+            if (!wheel) continue;
+            const Transform& wt = wheel->transform();
+            const Vec3 origin = wt.position();
+            const Vec3 wheelUp = wt.up();
+            Transform* visible = i < Wheel_X_Rotate.size() && Wheel_X_Rotate[i] ? &Wheel_X_Rotate[i]->transform() : nullptr;
+            const float rest = i < Wheel_X_RefLocalPosition.size() ? Wheel_X_RefLocalPosition[i] : 0.0f;
+            const auto hit = physics->raycast(origin, -wheelUp, dis, myLayerMask);
+            if (!hit) {
+                if (visible) setLocalY(*visible, moveTowards(visible->localPosition().y, rest, h));
+                continue;
+            }
+            const float d = hit->distance;
+            previous_Length2[i] = current_Length2[i];
+            current_Length2[i] = restLength - d;
+            springVelocity2[i] = (current_Length2[i] - previous_Length2[i]) / h;
+            springforce2[i] = springConstant * current_Length2[i];
+            damperForce2[i] = damperConstant * springVelocity2[i];
+
+            // The slope under the body, once per step.
+            if (!slopeTaken) {
+                slopeTaken = true;
+                if (auto ground = physics->raycast(self.position(), -self.up(), 10, myLayerMask)) {
+                    const Vec3 n = ground->normal;
+                    slope = angleBetween(normalizedOrZero(kUp - n * glm::dot(n, kUp)), -kUp);
+                }
+            }
+
+            // A car at rest is held up along world up, a moving one along its own up.
+            if (speed < 2 && Input_Acceleration == 0 && speed < 0.5f) {
+                Slide_03 = moveTowards(Slide_03, 1, h);
+                const float rate = 0.1f * h * curve_01.evaluate(Slide_03);
+                Slide_01 = moveTowards(Slide_01, 0, rate);
+                Slide_02 = moveTowards(Slide_02, 1, rate);
+            } else if (speed < 2 && Input_Acceleration == 0) {
+                const float r = (slope - 90) / 90;
+                Slide_01 = moveTowards(Slide_01, 1 - r, 0.1f * h);
+                Slide_02 = moveTowards(Slide_02, r, 0.1f * h);
+                Slide_03 = 0;
+            } else {
+                Slide_03 = moveTowards(Slide_03, 1, h);
+                const float rate = 0.5f * h * curve_01.evaluate(Slide_03);
+                Slide_01 = moveTowards(Slide_01, 1, rate);
+                Slide_02 = moveTowards(Slide_02, 0, rate);
+            }
+            body.addForceAtPosition((wheelUp * Slide_01 + kUp * Slide_02) * (springforce2[i] + damperForce2[i]), origin);
+
+            if (hit->object && hit->object->compareTag("Wall")) {
+                StopAcceleration = true;
+                break;
+            }
+
+            if (visible) {
+                if (d > 0.1f) {
+                    const float lift = i < 2 ? offsetWheelFront : offsetWheelRear;
+                    const Vec3 p = visible->position();
+                    visible->setPosition(Vec3(p.x, hit->point.y - 0.03f + lift, p.z));
+                    const float y = visible->localPosition().y;
+                    setLocalY(*visible, y);
+                    if (y > 0) setLocalY(*visible, 0);
+                    if (y <= rest) setLocalY(*visible, moveTowards(y, rest, h));
+                } else {
+                    setLocalY(*visible, 0);
+                }
+            }
+            ++NumberOfWheelThatTouchGround;
+        }
+
+        // 7. Landing: a CPU car may draw new driving values (cheap tests first, then the ray).
+        if (lv.y < -0.2f && NumberOfWheelThatTouchGround > 2 && b_allowRandomCarValue && physics &&
+            physics->raycast(self.position(), -kUp, 0.3f, myLayerMask))
+            startSequence("I_AllowRandomCarValue", I_AllowRandomCarValue());
+
+        const float topSpeed = MaxSpeed + randomSpeedOffset + offsetSpeedDifficultyManager + offsetSpeedForMobile;
+        if (NumberOfWheelThatTouchGround < 2) {
+            // 8. Airborne.
+            if (audio_) audio_->pitch = moveTowards(audio_->pitch, 0.5f, h);
+            if (Once && objSkid_Sound) {
+                objSkid_Sound->mute = true;
+                Once = false;
+            }
+        } else {
+            // 9. Grounded: drag, drive, spin damping, drift, wheels, engine.
+            const Vec3 lw = -lv;
+            body.addRelativeForce(Vec3(lw.x * CoeffZ, lw.y, lw.z * Coeff) * BrakeForce);
+
+            if (Input_Acceleration < 0) tmpmulti = lerp01(tmpmulti, 0.25f, 4 * h);
+            else if (Input_Acceleration > 0) tmpmulti = lerp01(tmpmulti, 1, 4 * h);
+
+            const bool held = drive::throttleHeld(*this, player);
+            if (!held) ReachMaxRotationAcc = 0;
+            if (held && !StopAcceleration) {
+                ReachMaxRotationAcc = moveTowards(ReachMaxRotationAcc, 1, 2 * h);
+                if (!raceIsFinished && !b_CountdownActivate) {
+                    if (cpu && b_MaxAccelerationAfterCountdown) {
+                        // A CPU car leaves the grid at once, with full throttle and grip.
+                        b_MaxAccelerationAfterCountdown = false;
+                        Input_Acceleration = 1;
+                        tmpmulti = 1;
+                        CoeffZ = refCoeffZ_Max;
+                        ReachMaxRotationAcc = 1;
+                    }
+                    if (b_IsMine && t_ApplyForce)
+                        body.addForceAtPosition(self.forward() * tmpmulti * Force *
+                                                    curveAcceleration.evaluate(ReachMaxRotationAcc) * Input_Acceleration,
+                                                t_ApplyForce->transform().position());
+                }
+            }
+
+            if (b_IsMine) body.addTorque(-body.angularVelocity() * BrakeForce * 0.01f);
+
+            // Drift: full lock held long enough drops the lateral grip.
+            float& drift = tmpAngle[0];
+            float lockTarget = 0;
+            if (btn_Rotation == 1.0f) {
+                drift = moveTowards(drift, 20, 100 * h);
+                lockTarget = 20;
+            } else if (btn_Rotation == -1.0f) {
+                drift = moveTowards(drift, -20, 70 * h);
+                lockTarget = -20;
+            } else {
+                drift = moveTowards(drift, 0, 100 * h);
+                CoeffZ = moveTowards(CoeffZ, refCoeffZ_Max, 10 * h);
+                if (Once && objSkid_Sound && std::fabs(lv.z) > 0.4f) {
+                    objSkid_Sound->mute = true;
+                    Once = false;
+                }
+            }
+            if (lockTarget != 0 && drift == lockTarget) {
+                CoeffZ = moveTowards(CoeffZ, refCoeffZ_Min, 40 * h);
+                if (!cpu && objSkid_Sound) {
+                    if (std::fabs(lv.z) > 0.4f) {
+                        if (!Once) {
+                            objSkid_Sound->mute = false;
+                            Once = true;
+                        }
+                    } else if (Once) {
+                        objSkid_Sound->mute = true;
+                        Once = false;
+                    }
+                }
+            }
+
+            // Visible steering of the front wheels.
+            float& steer = tmpAngle[1];
+            steer = moveTowards(steer, btn_Rotation > 0 ? 20.0f : (btn_Rotation < 0 ? -20.0f : 0.0f), 100 * h);
+            for (std::size_t i = 0; i < 2 && i < Wheel_X_Rotate.size(); ++i)
+                if (Wheel_X_Rotate[i]) Wheel_X_Rotate[i]->transform().setLocalEulerAngles(Vec3(0, steer, 0));
+
+            // Engine pitch: revs with the throttle on the grid, with the speed in the race.
+            if (audio_) {
+                float target = 0.5f;
+                if (b_CountdownActivate) {
+                    if (Input_Acceleration >= 0) target = Input_Acceleration * MaxAudioPitch * MaxSpeed / topSpeed + 0.5f;
+                } else {
+                    target = speed * MaxAudioPitch / topSpeed + 0.5f;
+                }
+                audio_->pitch = moveTowards(audio_->pitch, target, h);
+            }
+        }
+
+        // 10. Direction, wheel spin and turning (airborne or not).
+        float boost = 1;
+        if (Input_Acceleration > 0 || (Input_Acceleration == 0 && angleBetween(v, self.forward()) < 90)) {
+            DirBackward_ = moveTowards(DirBackward_, 1, 7 * h);
+        } else {
+            DirBackward_ = moveTowards(DirBackward_, -1, 3 * h);
+            boost = lerp01(1, 7, 4 * h);  // steering boost while braking or reversing
+        }
+
+        const Vec3 centre = std::fabs(lv.z) < 0.4f ? Vec3(com.x, com.y, 0) : com;
+        if (body.centerOfMass() != centre) body.setCenterOfMass(centre);
+        if (std::fabs(lv.z) < 0.4f) {
+            tmprotate = moveTowards(tmprotate, 0, 4 * h);
+        } else {
+            tmprotate = moveTowards(tmprotate, 1, 4 * h);
+            const float spin = 1000 * h * lv.z;
+            for (std::size_t i = 0; i < Wheel_Z_Rotate.size() && i < 4; ++i)
+                if (Wheel_Z_Rotate[i]) Wheel_Z_Rotate[i]->transform().rotate(Vec3(i % 2 == 0 ? spin : -spin, 0, 0));
+        }
+
+        const float airborne = NumberOfWheelThatTouchGround > 0 ? 1.0f : (cpu ? 0.7f : 1.0f);
+        if (b_IsMine) {
+            Quat rotation = body.rotation();
+            bool turned = false;
+            if (std::fabs(lv.z) > 0.1f && !b_CountdownActivate && btn_Rotation != 0) {
+                rotation = rotation * quatFromEuler(eulerAngleVelocity * boost * tmprotate * h * btn_Rotation *
+                                                    DirBackward_ * airborne);
+                turned = true;
+            }
+            if (offsetRotationWall != 0) {
+                rotation = rotation * quatFromEuler(eulerAngleVelocity * offsetRotationWall);
+                turned = true;
+            }
+            if (turned) body.moveRotation(rotation);
+        }
+
+        // Speed cap.
+        if (speed > topSpeed) body.setVelocity(v / speed * topSpeed);
+    }
+
+    // 11. Tail: a stopped car grips sideways (also while paused), then the stuck timer.
+    const float nowSpeed = glm::length(body.velocity());
+    if (!b_CarAccelerate && nowSpeed < 0.5f) CoeffZ = moveTowards(CoeffZ, CoeffZWhenCarIsSlow, 40 * h);
+    if (b_Pause || raceIsFinished || b_CountdownActivate) return;
+    const bool stuck = nowSpeed < 0.1f && (cpu || NumberOfWheelThatTouchGround == 0);
+    if (stuck && timerBeforeRespawn < 3) {
+        timerBeforeRespawn = moveTowards(timerBeforeRespawn, 3, h);
+        if (timerBeforeRespawn == 3) RespawnTheCar();
+    } else {
+        timerBeforeRespawn = 0;
+    }
+}
+
+}  // namespace tarmac
