@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/render/quality.hpp"
+
 namespace tarmac::render {
 
-std::vector<std::string> defaultQualityLevelNames() { return {"Low", "Medium", "High"}; }
+std::vector<std::string> defaultQualityLevelNames() {
+    std::vector<std::string> names;
+    for (const QualityLevel& q : qualityLevels()) names.emplace_back(q.name);
+    return names;
+}
 
 namespace {
 void sortUnique(std::vector<Resolution>& list) {
@@ -33,7 +39,7 @@ bool NullDisplay::setResolution(int width, int height, bool fullScreen) {
 }
 
 void NullDisplay::setQualityLevel(int level, bool) {
-    quality_ = std::clamp(level, 0, static_cast<int>(defaultQualityLevelNames().size()) - 1);
+    quality_ = clampQualityLevel(level);
 }
 
 }  // namespace tarmac::render

@@ -63,7 +63,7 @@ private:
     std::vector<Resolution> list_;
     Resolution current_;
     bool fullScreen_ = false;
-    int quality_ = 2;
+    int quality_ = 2;  // kDefaultQualityLevel
 };
 
 }  // namespace tarmac::render

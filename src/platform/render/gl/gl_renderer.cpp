@@ -1,0 +1,148 @@
+#include "platform/render/gl/gl_renderer.hpp"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/core/log.hpp"
+#include "platform/render/gl/png_file.hpp"
+#include "platform/ui/draw_list.hpp"
+
+namespace tarmac::render::gl {
+
+namespace {
+GlTexture textureFrom(const Texture& t) {
+    GlTexture tex = makeTexture();
+    uploadTexture(tex.id(), t);
+    return tex;
+}
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::create(std::shared_ptr<GlWindow> window, Log& log) {
+    if (!window) return nullptr;
+    std::string error;
+    auto programs = buildPrograms(error);
+    if (!programs) {
+        log.error("Renderer not started: " + error);
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(window), std::move(*programs), log));
+}
+
+GlRenderer::GlRenderer(std::shared_ptr<GlWindow> window, Programs programs, Log& log)
+    : window_(std::move(window)),
+      log_(log),
+      programs_(std::move(programs)),
+      white_(textureFrom(makeSolidTexture(1, 1, {1, 1, 1, 1}))),
+      disc_(textureFrom(makeSoftDiscTexture(64, {1, 1, 1, 1}))),
+      scenePass_(programs_, meshes_, textures_, white_.id(), disc_.id()),
+      uiPass_(programs_, textures_, white_.id()) {
+    glFrontFace(GL_CW);  // front faces wind clockwise on screen
+    glCullFace(GL_BACK);
+}
+
+int GlRenderer::createRenderTexture(int width, int height) {
+    const int id = Renderer::createRenderTexture(width, height);
+    if (id >= 0 && !renderTextures_[id].ensure(width, height, 1)) {
+        log_.warning("Render texture " + std::to_string(width) + "x" + std::to_string(height) + " refused");
+        renderTextures_.erase(id);
+        Renderer::releaseRenderTexture(id);
+        return -1;
+    }
+    return id;
+}
+
+void GlRenderer::releaseRenderTexture(int id) {
+    renderTextures_.erase(id);
+    Renderer::releaseRenderTexture(id);
+}
+
+GLuint GlRenderer::renderTextureColor(int id) {
+    const auto it = renderTextures_.find(id);
+    return it == renderTextures_.end() ? 0 : it->second.colorTexture();
+}
+
+void GlRenderer::pollInput(Engine& engine) { publishScreenSize(engine); }
+
+void GlRenderer::render(Engine& engine) {
+    if (SDL_GetWindowFlags(window_->sdlWindow()) & SDL_WINDOW_MINIMIZED) return;
+    const TargetSize size = screenSize();
+    if (!screen_.ensure(size.width, size.height, window_->multisampling())) {
+        if (!reportedError_) log_.error("Renderer: the frame buffer could not be made");
+        reportedError_ = true;
+        return;
+    }
+    planFrame(engine);
+    stats_.meshesDrawn = stats_.meshesCulled = stats_.drawCalls = 0;
+    const QualityLevel& quality = qualityLevel(window_->qualityLevel());
+    const Lighting lighting = lightingFor(contents_, quality);
+    const float now = engine.time().time;
+
+    // What no camera covers stays black.
+    screen_.bindForDrawing();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, screen_.width(), screen_.height());
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    for (const CameraPass& pass : passes_) {
+        if (pass.targetTexture >= 0) {
+            auto it = renderTextures_.find(pass.targetTexture);
+            if (it == renderTextures_.end()) continue;
+            it->second.bindForDrawing();
+        } else {
+            screen_.bindForDrawing();
+        }
+        scenePass_.draw(pass, contents_, lighting, quality, now, stats_);
+    }
+
+    screen_.bindForDrawing();
+    if (const auto* list = engine.service<ui::DrawList>())
+        uiPass_.draw(*list, size, [this](int id) { return renderTextureColor(id); }, stats_);
+    else stats_.uiQuads = 0;
+
+    present();
+    haveFrame_ = true;
+    ++stats_.frames;
+    if (stats_.frames % 600 == 0) {
+        meshes_.sweep();
+        textures_.sweep();
+    }
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR && !reportedError_) {
+        log_.error("OpenGL error " + std::to_string(error) + " while drawing a frame");
+        reportedError_ = true;
+    }
+}
+
+void GlRenderer::present() {
+    screen_.resolve();
+    screen_.bindForReading();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const TargetSize out = window_->drawableSize();
+    const bool same = out.width == screen_.width() && out.height == screen_.height();
+    glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), 0, 0, out.width, out.height, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    window_->swap();
+}
+
+bool GlRenderer::saveScreenshot(const std::string& path) {
+    if (!haveFrame_) {
+        log_.warning("No frame drawn yet: screenshot " + path + " not written");
+        return false;
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(screen_.width()) * screen_.height() * 4);
+    screen_.bindForReading();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screen_.width(), screen_.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (!writePngBottomUp(path, screen_.width(), screen_.height(), pixels)) {
+        log_.error("Screenshot " + path + " could not be written");
+        return false;
+    }
+    log_.info("Screenshot written: " + path);
+    return true;
+}
+
+}  // namespace tarmac::render::gl

@@ -1,0 +1,292 @@
+#include "platform/render/gl/gl_scene_pass.hpp"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/scene_object.hpp"
+#include "platform/render/blob_shadow.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/render/primitives.hpp"
+#include "platform/render/trail_renderer.hpp"
+
+namespace tarmac::render::gl {
+
+Lighting lightingFor(const SceneContents& contents, const QualityLevel& quality) {
+    Lighting l;
+    if (const Light* light = contents.light) {
+        l.direction = glm::normalize(light->transform().forward());
+        l.color = Vec3(light->color) * light->intensity;
+        l.ambient = Vec3(light->ambientColor);
+    } else {
+        l.direction = glm::normalize(Vec3{0.3f, -1, 0.5f});
+    }
+    const RenderSettings defaults;
+    const RenderSettings& s = contents.settings ? *contents.settings : defaults;
+    l.fog = s.fog;
+    l.fogColor = Vec3(s.fogColor);
+    l.fogStart = s.fogStartDistance * quality.fogDistanceScale;
+    l.fogEnd = std::max(s.fogEndDistance * quality.fogDistanceScale, l.fogStart + 0.01f);
+    l.skyTop = Vec3(s.skyTopColor);
+    l.skyHorizon = Vec3(s.skyHorizonColor);
+    l.skyGround = Vec3(s.skyGroundColor);
+    return l;
+}
+
+ScenePass::ScenePass(const Programs& programs, MeshCache& meshes, TextureCache& textures, GLuint white, GLuint disc)
+    : programs_(programs), meshes_(meshes), textures_(textures), white_(white), disc_(disc), emptyVao_(makeVertexArray()) {
+    shadowMaterial_ = Material::unlit(BlendMode::Transparent);
+    shadowMaterial_.color = {0, 0, 0, 1};
+}
+
+void ScenePass::clear(const CameraPass& pass, const Lighting& lighting) {
+    const Camera& cam = *pass.camera;
+    const PixelRect& v = pass.viewport;
+    glViewport(v.x, v.y, v.width, v.height);
+    // The scissor keeps clears inside the viewport (the other half of a split screen stays).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLbitfield bits = 0;
+    switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+        glClearColor(lighting.skyHorizon.x, lighting.skyHorizon.y, lighting.skyHorizon.z, 1);
+        bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+        break;
+    case CameraClearFlags::SolidColor:
+        glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, cam.backgroundColor.w);
+        bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+        break;
+    case CameraClearFlags::Depth: bits = GL_DEPTH_BUFFER_BIT; break;
+    case CameraClearFlags::Nothing: break;
+    }
+    if (bits) glClear(bits);
+}
+
+void ScenePass::drawSky(const CameraPass& pass, const Lighting& lighting) {
+    const SkyProgram& p = programs_.sky;
+    glUseProgram(p.program.id());
+    const Mat4 inverse = glm::inverse(pass.viewProjection);
+    glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.position));
+    glUniform3fv(p.top, 1, glm::value_ptr(lighting.skyTop));
+    glUniform3fv(p.horizon, 1, glm::value_ptr(lighting.skyHorizon));
+    glUniform3fv(p.ground, 1, glm::value_ptr(lighting.skyGround));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void ScenePass::setFrameUniforms(const CameraPass& pass, const Lighting& l) {
+    const SurfaceProgram& p = programs_.surface;
+    glUseProgram(p.program.id());
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.position));
+    glUniform3fv(p.lightDirection, 1, glm::value_ptr(l.direction));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(l.color));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(l.ambient));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(l.fogColor));
+    glUniform2f(p.fogRange, l.fogStart, l.fogEnd);
+    glUniform1i(p.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void ScenePass::applyMaterial(const Material& m, bool vertexColors, GLuint fallbackTexture) {
+    const SurfaceProgram& p = programs_.surface;
+    glUniform4fv(p.color, 1, glm::value_ptr(m.color));
+    glUniform2fv(p.uvScale, 1, glm::value_ptr(m.uvScale));
+    glUniform1f(p.useVertexColor, vertexColors ? 1.0f : 0.0f);
+    glUniform1f(p.lit, m.lit ? 1.0f : 0.0f);
+    glUniform1f(p.fogAmount, m.fog && lighting_.fog ? 1.0f : 0.0f);
+    glUniform1f(p.additive, m.blend == BlendMode::Additive ? 1.0f : 0.0f);
+    const GLuint tex = m.texture ? textures_.get(m.texture) : 0;
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : fallbackTexture);
+    switch (m.blend) {
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+    case BlendMode::Transparent:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    }
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+}
+
+void ScenePass::drawMesh(const MeshRenderer& r, const Mat4& model, RenderStats& stats) {
+    const GpuMesh* gpu = meshes_.get(r.mesh);
+    if (!gpu) return;
+    const SurfaceProgram& p = programs_.surface;
+    const glm::mat3 linear(model);
+    const glm::mat3 normal = glm::inverseTranspose(linear);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    applyMaterial(r.activeMaterial(), r.mesh->hasVertexColors, white_);
+    // A mirrored transform turns the winding round.
+    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
+    glBindVertexArray(gpu->vao.id());
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.meshesDrawn;
+    ++stats.drawCalls;
+}
+
+void ScenePass::buildEffects(const CameraPass& pass, const SceneContents& contents, const QualityLevel& quality,
+                             float now) {
+    effects_.vertices.clear();
+    effects_.indices.clear();
+    effectDraws_.clear();
+    const LayerMask mask = pass.camera->cullingMask;
+    auto begin = [&] { return static_cast<GLsizei>(effects_.indices.size()); };
+    auto finish = [&](GLsizei first, const Material* m, bool shadow) {
+        const GLsizei count = begin() - first;
+        if (count > 0) effectDraws_.push_back({first, count, m, shadow});
+    };
+
+    if (quality.shadows) {
+        const GLsizei first = begin();
+        for (const BlobShadow* s : contents.shadows) {
+            if (!mask.contains(s->object().layer()) || !s->placement()) continue;
+            const ShadowPlacement& at = *s->placement();
+            const Vec3 right = glm::cross(at.normal, at.forward) * (s->size.x * 0.5f);
+            const Vec3 ahead = at.forward * (s->size.y * 0.5f);
+            const Color c{0, 0, 0, at.opacity};
+            const std::uint32_t base = effects_.nextIndex();
+            effects_.vertices.push_back({at.center - right - ahead, at.normal, {0, 0}, c});
+            effects_.vertices.push_back({at.center - right + ahead, at.normal, {0, 1}, c});
+            effects_.vertices.push_back({at.center + right + ahead, at.normal, {1, 1}, c});
+            effects_.vertices.push_back({at.center + right - ahead, at.normal, {1, 0}, c});
+            effects_.addQuad(base, base + 1, base + 2, base + 3);
+        }
+        finish(first, &shadowMaterial_, true);
+    }
+
+    for (const TrailRenderer* t : contents.trails) {
+        if (!mask.contains(t->object().layer())) continue;
+        strip_.clear();
+        auto add = [&](const TrailPoint& p, float age) {
+            StripPoint s;
+            s.width = t->width;
+            s.color = t->colorAt(age);
+            if (t->alignment == TrailAlignment::Flat) {
+                s.normal = p.normal;
+                s.position = p.position + p.normal * t->heightOffset;
+            } else {
+                const Vec3 toCamera = pass.position - p.position;
+                s.normal = glm::length(toCamera) > 1e-5f ? glm::normalize(toCamera) : Vec3{0, 1, 0};
+                s.position = p.position;
+            }
+            strip_.push_back(s);
+        };
+        for (const TrailPoint& p : t->points()) add(p, now - p.birthTime);
+        if (const auto head = t->head()) add(*head, 0);
+        const GLsizei first = begin();
+        appendStrip(effects_, strip_);
+        finish(first, &t->materialValues, false);
+    }
+
+    const Transform& cam = pass.camera->transform();
+    const Vec3 camRight = cam.right(), camUp = cam.up(), toCamera = -cam.forward();
+    for (const ParticleSystem* ps : contents.particles) {
+        if (!mask.contains(ps->object().layer()) || ps->particles().empty()) continue;
+        const GLsizei first = begin();
+        for (const Particle& p : ps->particles()) {
+            const float life = p.age / p.lifetime;
+            const float half = p.size * ps->sizeScaleAt(life) * 0.5f;
+            const Vec3 r = camRight * half, u = camUp * half;
+            const Color c = ps->colorAt(life);
+            const std::uint32_t base = effects_.nextIndex();
+            effects_.vertices.push_back({p.position - r - u, toCamera, {0, 0}, c});
+            effects_.vertices.push_back({p.position - r + u, toCamera, {0, 1}, c});
+            effects_.vertices.push_back({p.position + r + u, toCamera, {1, 1}, c});
+            effects_.vertices.push_back({p.position + r - u, toCamera, {1, 0}, c});
+            effects_.addQuad(base, base + 1, base + 2, base + 3);
+        }
+        finish(first, &ps->materialValues, false);
+    }
+}
+
+void ScenePass::draw(const CameraPass& pass, const SceneContents& contents, const Lighting& lighting,
+                     const QualityLevel& quality, float now, RenderStats& stats) {
+    lighting_ = lighting;
+    clear(pass, lighting);
+    if (pass.camera->clearFlags == CameraClearFlags::Skybox) drawSky(pass, lighting);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    setFrameUniforms(pass, lighting);
+
+    const Frustum frustum = Frustum::fromViewProjection(pass.viewProjection);
+    const LayerMask mask = pass.camera->cullingMask;
+    transparent_.clear();
+    for (const MeshRenderer* r : contents.meshes) {
+        if (!r->mesh || !mask.contains(r->object().layer())) continue;
+        const Mat4 model = r->transform().localToWorld();
+        const Bounds& b = r->mesh->bounds();
+        const Vec3 center = Vec3(model * Vec4(b.center(), 1));
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        if (!frustum.intersectsSphere(center, b.radius() * scale)) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        if (r->activeMaterial().drawnTransparent()) {
+            const Vec3 d = center - pass.position;
+            transparent_.push_back({glm::dot(d, d), r});
+            continue;
+        }
+        drawMesh(*r, model, stats);
+    }
+
+    buildEffects(pass, contents, quality, now);
+    const SurfaceProgram& p = programs_.surface;
+    const Mat4 identity(1);
+    auto drawEffects = [&](bool shadows) {
+        if (effectDraws_.empty()) return;
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+        stream_.bind();
+        for (const EffectDraw& d : effectDraws_) {
+            if (d.shadow != shadows) continue;
+            applyMaterial(*d.material, true, disc_);
+            glDisable(GL_CULL_FACE);
+            if (shadows) {
+                // Pulled towards the camera so that the disc never sinks into the road.
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1, -2);
+            }
+            glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(d.first) * sizeof(std::uint32_t)));
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            ++stats.drawCalls;
+        }
+    };
+    if (!effectDraws_.empty()) stream_.upload(effects_);
+    drawEffects(true);
+
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, r] : transparent_) drawMesh(*r, r->transform().localToWorld(), stats);
+
+    drawEffects(false);
+    glFrontFace(GL_CW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace tarmac::render::gl

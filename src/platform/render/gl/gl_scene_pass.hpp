@@ -1,0 +1,67 @@
+#pragma once
+// Draws one camera pass: clear, sky, opaque meshes, blob shadows, transparent meshes, trails
+// and particles, into the framebuffer bound by the caller.
+#include <utility>
+#include <vector>
+
+#include "platform/render/frame_plan.hpp"
+#include "platform/render/gl/gl_mesh_cache.hpp"
+#include "platform/render/gl/gl_shaders.hpp"
+#include "platform/render/gl/gl_texture_cache.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/primitives.hpp"
+#include "platform/render/quality.hpp"
+#include "platform/render/render_settings.hpp"
+#include "platform/render/renderer.hpp"
+
+namespace tarmac::render::gl {
+
+// Light and fog as a pass uses them.
+struct Lighting {
+    Vec3 direction{0, -1, 0};  // the way the light travels
+    Vec3 color{1, 1, 1};
+    Vec3 ambient{0.4f, 0.4f, 0.4f};
+    bool fog = false;
+    Vec3 fogColor{0.7f, 0.8f, 0.9f};
+    float fogStart = 0, fogEnd = 1;
+    Vec3 skyTop{0, 0, 1}, skyHorizon{1, 1, 1}, skyGround{0.3f, 0.3f, 0.3f};
+};
+Lighting lightingFor(const SceneContents& contents, const QualityLevel& quality);
+
+class ScenePass {
+public:
+    ScenePass(const Programs& programs, MeshCache& meshes, TextureCache& textures, GLuint white, GLuint disc);
+
+    void draw(const CameraPass& pass, const SceneContents& contents, const Lighting& lighting,
+              const QualityLevel& quality, float now, RenderStats& stats);
+
+private:
+    struct EffectDraw {
+        GLsizei first = 0, count = 0;
+        const Material* material = nullptr;
+        bool shadow = false;
+    };
+    void clear(const CameraPass& pass, const Lighting& lighting);
+    void drawSky(const CameraPass& pass, const Lighting& lighting);
+    void setFrameUniforms(const CameraPass& pass, const Lighting& lighting);
+    void applyMaterial(const Material& material, bool vertexColors, GLuint fallbackTexture);
+    void drawMesh(const MeshRenderer& renderer, const Mat4& model, RenderStats& stats);
+    void buildEffects(const CameraPass& pass, const SceneContents& contents, const QualityLevel& quality, float now);
+
+    const Programs& programs_;
+    MeshCache& meshes_;
+    TextureCache& textures_;
+    GLuint white_, disc_;
+    GlVertexArray emptyVao_;
+    Material shadowMaterial_;
+    Lighting lighting_;
+
+    // Reused every pass so that a frame allocates nothing once warmed up.
+    std::vector<std::pair<float, const MeshRenderer*>> transparent_;
+    std::vector<StripPoint> strip_;
+    Mesh effects_;
+    std::vector<EffectDraw> effectDraws_;
+    StreamMesh stream_;
+};
+
+}  // namespace tarmac::render::gl

@@ -1,0 +1,192 @@
+#include "platform/render/gl/gl_shaders.hpp"
+
+#include <vector>
+
+namespace tarmac::render::gl {
+
+namespace {
+
+constexpr const char* kSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec2 uUvScale;
+uniform float uUseVertexColor;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvScale;
+    vColor = mix(vec4(1.0), aColor, uUseVertexColor);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kSurfaceFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFogAmount;
+uniform float uAdditive;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor * uColor;
+    if (uLit > 0.5) {
+        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        c.rgb *= uAmbient + uLightColor * diffuse;
+    }
+    float distance = length(vWorld - uCameraPosition);
+    float fog = uFogAmount * clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    // Added light fades to nothing in fog instead of to the fog colour.
+    c.rgb = mix(mix(c.rgb, uFogColor, fog), c.rgb * (1.0 - fog), uAdditive);
+    fragColor = c;
+}
+)";
+
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the viewport.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    vec4 p = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uCameraPosition);
+    float h = dir.y;
+    vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.6))
+                      : mix(uHorizon, uGround, clamp(-h * 6.0, 0.0, 1.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+GlShader compile(GLenum stage, const char* source, std::string& error) {
+    GlShader shader(glCreateShader(stage));
+    glShaderSource(shader.id(), 1, &source, nullptr);
+    glCompileShader(shader.id());
+    GLint ok = 0;
+    glGetShaderiv(shader.id(), GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader.id(), GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1));
+        glGetShaderInfoLog(shader.id(), static_cast<GLsizei>(text.size()), nullptr, text.data());
+        error = std::string("shader compile failed: ") + text.data();
+        return {};
+    }
+    return shader;
+}
+
+GlProgram link(const char* vertex, const char* fragment, std::string& error) {
+    GlShader vs = compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return {};
+    GlShader fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) return {};
+    GlProgram program(glCreateProgram());
+    glAttachShader(program.id(), vs.id());
+    glAttachShader(program.id(), fs.id());
+    glLinkProgram(program.id());
+    GLint ok = 0;
+    glGetProgramiv(program.id(), GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program.id(), GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1));
+        glGetProgramInfoLog(program.id(), static_cast<GLsizei>(text.size()), nullptr, text.data());
+        error = std::string("shader link failed: ") + text.data();
+        return {};
+    }
+    return program;
+}
+
+}  // namespace
+
+std::optional<Programs> buildPrograms(std::string& error) {
+    Programs p;
+    p.surface.program = link(kSurfaceVertex, kSurfaceFragment, error);
+    p.sky.program = link(kSkyVertex, kSkyFragment, error);
+    p.ui.program = link(kUiVertex, kUiFragment, error);
+    if (!p.surface.program || !p.sky.program || !p.ui.program) return std::nullopt;
+
+    auto at = [](const GlProgram& prog, const char* name) { return glGetUniformLocation(prog.id(), name); };
+    SurfaceProgram& s = p.surface;
+    s.model = at(s.program, "uModel");
+    s.viewProjection = at(s.program, "uViewProjection");
+    s.normalMatrix = at(s.program, "uNormalMatrix");
+    s.uvScale = at(s.program, "uUvScale");
+    s.useVertexColor = at(s.program, "uUseVertexColor");
+    s.color = at(s.program, "uColor");
+    s.texture = at(s.program, "uTexture");
+    s.lit = at(s.program, "uLit");
+    s.lightDirection = at(s.program, "uLightDirection");
+    s.lightColor = at(s.program, "uLightColor");
+    s.ambient = at(s.program, "uAmbient");
+    s.cameraPosition = at(s.program, "uCameraPosition");
+    s.fogColor = at(s.program, "uFogColor");
+    s.fogRange = at(s.program, "uFogRange");
+    s.fogAmount = at(s.program, "uFogAmount");
+    s.additive = at(s.program, "uAdditive");
+    SkyProgram& k = p.sky;
+    k.inverseViewProjection = at(k.program, "uInverseViewProjection");
+    k.cameraPosition = at(k.program, "uCameraPosition");
+    k.top = at(k.program, "uTop");
+    k.horizon = at(k.program, "uHorizon");
+    k.ground = at(k.program, "uGround");
+    p.ui.screen = at(p.ui.program, "uScreen");
+    p.ui.texture = at(p.ui.program, "uTexture");
+    return p;
+}
+
+}  // namespace tarmac::render::gl

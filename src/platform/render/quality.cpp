@@ -1,0 +1,22 @@
+#include "platform/render/quality.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace tarmac::render {
+
+namespace {
+constexpr std::array<QualityLevel, 3> kLevels{{
+    {"Low", false, 0.5f, 1},
+    {"Medium", true, 0.75f, 1},
+    {"High", true, 1.0f, 4},
+}};
+}  // namespace
+
+std::span<const QualityLevel> qualityLevels() { return kLevels; }
+
+int clampQualityLevel(int index) { return std::clamp(index, 0, static_cast<int>(kLevels.size()) - 1); }
+
+const QualityLevel& qualityLevel(int index) { return kLevels[static_cast<std::size_t>(clampQualityLevel(index))]; }
+
+}  // namespace tarmac::render

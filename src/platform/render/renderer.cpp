@@ -1,0 +1,36 @@
+#include "platform/render/renderer.hpp"
+
+#include "platform/ui/draw_list.hpp"
+
+namespace tarmac::render {
+
+int Renderer::createRenderTexture(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return -1;
+    const int id = nextTexture_++;
+    textures_[id] = {width, height};
+    return id;
+}
+
+void Renderer::releaseRenderTexture(int id) { textures_.erase(id); }
+
+std::optional<TargetSize> Renderer::renderTextureSize(int id) const {
+    const auto it = textures_.find(id);
+    if (it == textures_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Renderer::publishScreenSize(Engine& engine) const {
+    if (auto* list = engine.service<ui::DrawList>()) {
+        const TargetSize size = screenSize();
+        list->screenWidth = size.width;
+        list->screenHeight = size.height;
+    }
+}
+
+void Renderer::planFrame(Engine& engine) {
+    gatherScene(engine.scene(), contents_);
+    planCameras(contents_.cameras, screenSize(), [this](int id) { return renderTextureSize(id); }, passes_);
+    stats_.cameraPasses = static_cast<int>(passes_.size());
+}
+
+}  // namespace tarmac::render
