@@ -1,0 +1,31 @@
+#include "input/partner_calls.hpp"
+
+#include "platform/core/component.hpp"
+#include "platform/core/scene_object.hpp"
+
+namespace tarmac::input_partners {
+
+bool invoke(const SceneObject* object, std::string_view method, MethodArgKind kind, const MethodArg& arg) {
+    if (!object) return false;
+    for (const auto& c : object->components()) {
+        const Method* m = c->type().findMethod(method);
+        if (!m || m->arg != kind) continue;
+        m->invoke(c->type().self(*c), arg);
+        return true;
+    }
+    return false;
+}
+
+bool showPage(const SceneObject* canvas, int page) {
+    MethodArg arg;
+    arg.i = page;
+    return invoke(canvas, "GoToOtherPageWithHisNumber", MethodArgKind::Int, arg);
+}
+
+bool pauseGame(const SceneObject* pauseManager) { return invoke(pauseManager, "PauseGame"); }
+
+bool gamePadMuteUnMuteSound(const SceneObject* muteElement) {
+    return invoke(muteElement, "GamePadMuteUnMuteSound");
+}
+
+}  // namespace tarmac::input_partners

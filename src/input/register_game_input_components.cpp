@@ -1,0 +1,24 @@
+#include "input/register_game_input_components.hpp"
+
+#include "input/check_for_inputs.hpp"
+#include "input/default_inputs_values.hpp"
+#include "input/init_mobile_inputs.hpp"
+#include "input/mobile_buttons.hpp"
+#include "input/mobile_init_after_pause.hpp"
+#include "input/pause_mobile.hpp"
+#include "input/setup_default_inputs.hpp"
+#include "platform/data/component_registry.hpp"
+
+namespace tarmac {
+
+void registerGameInputComponents(ComponentRegistry& registry) {
+    registry.add<DefaultInputsValues>();
+    registry.add<SetupDefaultInputs>();
+    registry.add<CheckForInputs>();
+    registry.add<InitMobileInputs>();
+    registry.add<MobileButtons>();
+    registry.add<MobileInitAfterPause>();
+    registry.add<PauseMobile>();
+}
+
+}  // namespace tarmac
