@@ -1,0 +1,10 @@
+#include "championship/register_championship_components.hpp"
+
+#include "championship/leaderboard_system.hpp"
+#include "platform/data/component_registry.hpp"
+
+namespace tarmac {
+
+void registerChampionshipComponents(ComponentRegistry& registry) { registry.add<LeaderboardSystem>(); }
+
+}  // namespace tarmac
