@@ -48,10 +48,11 @@ Sequence CarController::I_ActivateCar() {
 Sequence CarController::I_AllowRandomCarValue() {
     b_allowRandomCarValue = false;
     if (carAI && partners::driverEnabled(carAI.get())) partners::randomCarValues(*carAI);
-    t = 0;
-    while (t < 1) {
+    // Its own clock: sharing `t` with a respawn running at the same time would speed both up.
+    float clock = 0;
+    while (clock < 1) {
         co_await nextFrame();
-        if (!b_Pause) t = moveTowards(t, 1, time().deltaTime);
+        if (!b_Pause) clock = moveTowards(clock, 1, time().deltaTime);
     }
     b_allowRandomCarValue = true;
 }
@@ -117,7 +118,8 @@ Sequence CarController::RepawnInitialization() {
     t = 0;
     while (t < 1) {
         co_await nextFrame();
-        if (!b_Pause) t = moveTowards(t, 1, time().deltaTime);
+        if (b_Pause) continue;  // the glide freezes with the game
+        t = moveTowards(t, 1, time().deltaTime);
         const float e = 1 - std::cos(t * std::numbers::pi_v<float> / 2);
         from = from + (to + Vec3(0, 0.5f, 0) - from) * e;
         transform().setPosition(from);
