@@ -267,12 +267,16 @@ void WorldImpl::detach(Rigidbody& rb, bool reattachMembers) {
 void WorldImpl::rebuild(BodyState& b) {
     if (b.building) return;
     btRigidBody& body = *b.body;
-    if (b.inWorld) dynamics_->removeRigidBody(&body);
-    b.inWorld = false;
     Rigidbody& rb = *b.component;
     const Transform& t = rb.transform();
     const Vec3 position = t.position();
     const Quat rotation = t.rotation();
+    // Where the object is: the body's own pose unless game code has moved the transform
+    // (a dynamic body may have been placed by movePosition since the last step).
+    const bool keepBodyPose = b.inWorld && position == b.lastPosition && rotation == b.lastRotation;
+    const btTransform objectPose = keepBodyPose ? b.objectPose() : toBt(position, rotation);
+    if (b.inWorld) dynamics_->removeRigidBody(&body);
+    b.inWorld = false;
 
     // Member poses and the middle of their volumes.
     std::uint32_t layers = 0;
@@ -306,7 +310,6 @@ void WorldImpl::rebuild(BodyState& b) {
     b.record.layerBits = layers;
     b.record.collideMask = mask;
     b.record.fixed = b.kinematic;
-    const btTransform objectPose = toBt(position, rotation);
     body.setWorldTransform(objectPose * b.comOffset());
     body.setInterpolationWorldTransform(body.getWorldTransform());
     applyMaterialAndDamping(b);

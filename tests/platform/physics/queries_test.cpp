@@ -130,6 +130,22 @@ TEST_F(PhysicsTest, ScaledObjectsScaleTheirColliders) {
     auto hit = physics.raycast({-5, 0, 0}, {1, 0, 0}, 10);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 3.0f, 1e-3f);
+    const Collider::Bounds b = o.get<BoxCollider>()->bounds();
+    EXPECT_NEAR(glm::distance(b.min, Vec3(-2, -0.5f, -0.5f)), 0, 1e-3f);
+    EXPECT_NEAR(glm::distance(b.max, Vec3(2, 0.5f, 0.5f)), 0, 1e-3f);
+}
+
+TEST_F(PhysicsTest, CapsuleHeightCountsBothCapsAlongItsAxis) {
+    SceneObject& o = object("Pill", Vec3(0));
+    auto& capsule = o.add<CapsuleCollider>();
+    capsule.setRadius(0.5f);
+    capsule.setHeight(3);
+    for (int axis : {0, 1, 2}) {
+        SCOPED_TRACE(axis);
+        capsule.setDirection(axis);
+        const Vec3 extents = capsule.bounds().extents();
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(extents[k], k == axis ? 1.5f : 0.5f, 1e-3f);
+    }
 }
 
 TEST_F(PhysicsTest, RotatedBoxOverlapFindsOnlyWhatItCovers) {

@@ -90,6 +90,8 @@ TEST_F(PhysicsTest, TriggerOnAMovingBodyFollowsIt) {
     // A car body glides under a beam; only its roof volume reaches the beam.
     SceneObject& beam = box("Beam", {0, 1.5f, 0}, {0.5f, 0.5f, 4});
     auto& atBeam = beam.add<Recorder>();
+    SceneObject& arch = box("Arch", {2.5f, 1.5f, 0}, {0.5f, 0.5f, 4}, true);  // trigger meets trigger
+    auto& atArch = arch.add<Recorder>();
     SceneObject& car = box("Car", {-4, 0, 0}, {1, 1, 1});
     auto& atCar = car.add<Recorder>();
     SceneObject& roof = box("Roof", {0, 1, 0}, {0.8f, 0.8f, 0.8f}, true, &car);  // reaches y 1.4
@@ -97,9 +99,10 @@ TEST_F(PhysicsTest, TriggerOnAMovingBodyFollowsIt) {
     body(car, 1, false).setVelocity({4, 0, 0});
     frames(120);  // 9.6 m at 4 m/s
     EXPECT_GT(car.transform().position().x, 3);
-    EXPECT_EQ(atRoof.events, (Events{"enter Beam", "exit Beam"}));
-    EXPECT_EQ(atCar.events, (Events{"enter Beam", "exit Beam"}));
+    EXPECT_EQ(atRoof.events, (Events{"enter Beam", "exit Beam", "enter Arch", "exit Arch"}));
+    EXPECT_EQ(atCar.events, (Events{"enter Beam", "exit Beam", "enter Arch", "exit Arch"}));
     EXPECT_EQ(atBeam.events, (Events{"enter Roof", "exit Roof"}));
+    EXPECT_EQ(atArch.events, (Events{"enter Roof", "exit Roof"}));
     // Queries see the volume where the body is now.
     const Vec3 roofNow = roof.transform().position();
     auto hit = physics.raycast(roofNow + Vec3(0, 2, 0), {0, -1, 0}, 5, LayerMask::all(), true);
