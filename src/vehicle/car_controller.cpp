@@ -341,8 +341,9 @@ void CarController::Pause() {
 
 float CarController::KVR_KMH() const {
     const float speed = rb ? glm::length(rb->velocity()) : 0.0f;
-    const float shown = std::nearbyint(speed / 5.0f * 220.0f);  // ties to even
-    return shown < 1 ? 0.0f : shown;
+    const float kmh = speed / 5.0f * 220.0f;
+    if (kmh < 1) return 0;  // a crawl shows 0, not 1
+    return std::nearbyint(kmh);  // ties to even
 }
 
 float CarController::_localVelovity() const {

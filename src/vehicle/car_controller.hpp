@@ -205,7 +205,7 @@ class CarController : public Component {
     void Pause();
 
     // ---- Queries ---------------------------------------------------------------------------
-    // Speed read-out: |v| / 5 * 220, rounded half to even; below 1 shows 0.
+    // Speed read-out: |v| / 5 * 220 rounded half to even; a value below 1 shows 0.
     float KVR_KMH() const;
     // Forward component of the velocity in the car's own axes.
     float _localVelovity() const;
