@@ -134,3 +134,39 @@ TEST(Centerline, PositiveBankLiftsTheLeftEdge) {
 
 }  // namespace
 }  // namespace tarmac::track
+
+#include "track/track_meshes.hpp"
+
+namespace tarmac::track {
+namespace {
+
+TEST(TrackMeshes, SurfacesWallsAndRunoffFollowTheStretches) {
+    json doc = oval();
+    doc["stretches"] = {{{"from", 3}, {"to", 6}, {"surface", "Sand"}, {"right", "open"}}};
+    const auto r = parseTrack(doc, "oval.json");
+    ASSERT_TRUE(r.ok());
+    const auto line = sampleCenterline(r.track);
+    const auto meshes = buildTrackMeshes(r.track, line);
+    ASSERT_EQ(meshes.road.size(), 2u);  // asphalt, then the sand stretch (the seam is joined)
+    int sand = 0;
+    for (const auto& piece : meshes.road) {
+        EXPECT_TRUE(piece.mesh.valid());
+        sand += piece.surface == "Sand";
+        // Every road triangle faces up.
+        for (std::size_t t = 0; t + 2 < piece.mesh.indices.size(); t += 3) {
+            const Vec3 a = piece.mesh.vertices[piece.mesh.indices[t]].position;
+            const Vec3 b = piece.mesh.vertices[piece.mesh.indices[t + 1]].position;
+            const Vec3 c = piece.mesh.vertices[piece.mesh.indices[t + 2]].position;
+            // Clockwise seen from the front: (b - a) x (c - a) points out of the front face.
+            ASSERT_GT(glm::cross(b - a, c - a).y, 0.0f);
+        }
+    }
+    EXPECT_EQ(sand, 1);
+    ASSERT_EQ(meshes.runoff.size(), 1u);  // only the open right side of the sand stretch
+    EXPECT_EQ(meshes.runoff.front().surface, "Sand");
+    EXPECT_FALSE(meshes.walls.indices.empty());
+    EXPECT_LT(meshes.groundHeight, meshes.boundsMin.y);
+}
+
+}  // namespace
+}  // namespace tarmac::track

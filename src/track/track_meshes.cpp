@@ -1,0 +1,188 @@
+#include "track/track_meshes.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarmac::track {
+namespace {
+
+using render::Mesh;
+using render::Vertex;
+
+// Edge points of a sample at a signed offset across the road (negative: left).
+Vec3 across(const TrackSample& s, float offset) { return s.position + s.right * offset; }
+
+// Appends a band beside the road edge on one side (sign -1 left, +1 right), from `inner` to
+// `outer` metres out from the edge, over samples [first, first + count] (wrapping), lifted by
+// `lift` along the road normal. With a stripe length the colour alternates between a and b.
+void appendBand(Mesh& mesh, const Centerline& line, std::size_t first, std::size_t count, float sign, float inner,
+                float outer, float lift, Color colorA, Color colorB, float stripeLength) {
+    const auto& s = line.samples;
+    const std::size_t n = s.size();
+    const std::uint32_t base = mesh.nextIndex();
+    for (std::size_t k = 0; k <= count; ++k) {
+        const TrackSample& p = s[(first + k) % n];
+        const float edge = p.width * 0.5f;
+        const float dist = (first + k >= n) ? line.length + p.distance : p.distance;
+        const bool stripe = stripeLength > 0 && static_cast<int>(std::floor(dist / stripeLength)) % 2 == 1;
+        const Color c = stripe ? colorB : colorA;
+        const float v = dist / 8.0f;
+        mesh.vertices.push_back(Vertex{across(p, sign * (edge + inner)) + p.up * lift, p.up, {0, v}, c});
+        mesh.vertices.push_back(Vertex{across(p, sign * (edge + outer)) + p.up * lift, p.up, {1, v}, c});
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t i = base + static_cast<std::uint32_t>(2 * k);
+        // Clockwise seen from above whichever side the band lies on.
+        if (sign < 0) mesh.addQuad(i, i + 1, i + 3, i + 2);
+        else mesh.addQuad(i, i + 2, i + 3, i + 1);
+    }
+    mesh.hasVertexColors = true;
+}
+
+// The road between its two edges and under both kerbs, so the kerbs are solid too.
+void appendRoad(Mesh& mesh, const Centerline& line, std::size_t first, std::size_t count, Color c) {
+    const auto& s = line.samples;
+    const std::size_t n = s.size();
+    const std::uint32_t base = mesh.nextIndex();
+    for (std::size_t k = 0; k <= count; ++k) {
+        const TrackSample& p = s[(first + k) % n];
+        const float v = ((first + k >= n) ? line.length + p.distance : p.distance) / p.width;
+        const float half = p.width * 0.5f + kKerbWidth;
+        mesh.vertices.push_back(Vertex{across(p, -half), p.up, {0, v}, c});
+        mesh.vertices.push_back(Vertex{across(p, half), p.up, {1, v}, c});
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t i = base + static_cast<std::uint32_t>(2 * k);
+        mesh.addQuad(i, i + 2, i + 3, i + 1);
+    }
+    mesh.hasVertexColors = true;
+}
+
+// A wall along one edge: inner face, top and outer face, as one closed strip.
+void appendWall(Mesh& mesh, const Centerline& line, std::size_t first, std::size_t count, float sign, float gap) {
+    const auto& s = line.samples;
+    const std::size_t n = s.size();
+    const Color grey{0.72f, 0.72f, 0.74f, 1};
+    const std::uint32_t base = mesh.nextIndex();
+    for (std::size_t k = 0; k <= count; ++k) {
+        const TrackSample& p = s[(first + k) % n];
+        const float inner = sign * (p.width * 0.5f + gap);
+        const float outer = sign * (p.width * 0.5f + gap + kWallThickness);
+        const Vec3 bottomIn = across(p, inner) - p.up * 0.3f;
+        const Vec3 topIn = across(p, inner) + kUp * kWallHeight;
+        const Vec3 topOut = across(p, outer) + kUp * kWallHeight;
+        const Vec3 bottomOut = across(p, outer) - p.up * 0.3f;
+        const float v = p.distance / 4.0f;
+        mesh.vertices.push_back(Vertex{bottomIn, -p.right * sign, {0, v}, grey});
+        mesh.vertices.push_back(Vertex{topIn, -p.right * sign, {0.4f, v}, grey});
+        mesh.vertices.push_back(Vertex{topOut, kUp, {0.6f, v}, grey});
+        mesh.vertices.push_back(Vertex{bottomOut, p.right * sign, {1, v}, grey});
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t i = base + static_cast<std::uint32_t>(4 * k);
+        for (std::uint32_t face = 0; face < 3; ++face) {
+            const std::uint32_t a = i + face, b = i + face + 1, c = i + 4 + face + 1, d = i + 4 + face;
+            if (sign > 0) mesh.addQuad(a, d, c, b);
+            else mesh.addQuad(a, b, c, d);
+        }
+    }
+    mesh.hasVertexColors = true;
+}
+
+// Runs of consecutive samples whose control point shares a property.
+template <class Key>
+std::vector<std::pair<std::size_t, std::size_t>> runs(const Centerline& line, Key key) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;  // (first, count)
+    const auto& s = line.samples;
+    const std::size_t n = s.size();
+    if (n == 0) return out;
+    // Start at a change so that a run never straddles the seam unnoticed.
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        if (key(s[k]) != key(s[(k + n - 1) % n])) {
+            start = k;
+            break;
+        }
+    std::size_t first = start, count = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (start + k) % n;
+        const std::size_t next = (i + 1) % n;
+        ++count;
+        if (k + 1 == n || key(s[next]) != key(s[i])) {
+            out.emplace_back(first, count);
+            first = next;
+            count = 0;
+        }
+    }
+    return out;
+}
+
+void grow(TrackMeshes& m, const Mesh& mesh) {
+    for (const auto& v : mesh.vertices) {
+        m.boundsMin = glm::min(m.boundsMin, v.position);
+        m.boundsMax = glm::max(m.boundsMax, v.position);
+    }
+}
+
+}  // namespace
+
+Color surfaceColor(const std::string& surface) {
+    if (surface == "Grass") return {0.33f, 0.58f, 0.26f, 1};
+    if (surface == "Sand") return {0.86f, 0.76f, 0.52f, 1};
+    if (surface == "Dirt") return {0.52f, 0.38f, 0.24f, 1};
+    return {0.24f, 0.24f, 0.26f, 1};  // asphalt
+}
+
+TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& line) {
+    TrackMeshes m;
+    if (line.samples.size() < 3) return m;
+    m.boundsMin = m.boundsMax = line.samples.front().position;
+
+    for (auto [first, count] : runs(line, [&](const TrackSample& s) { return stretchAt(track, s.point).surface; })) {
+        SurfacePiece piece;
+        piece.surface = stretchAt(track, line.samples[first].point).surface;
+        appendRoad(piece.mesh, line, first, count, surfaceColor(piece.surface));
+        piece.mesh.recalculateBounds();
+        grow(m, piece.mesh);
+        m.road.push_back(std::move(piece));
+    }
+
+    const Color red{0.85f, 0.12f, 0.1f, 1}, white{0.95f, 0.95f, 0.95f, 1};
+    for (float sign : {-1.0f, 1.0f}) {
+        appendBand(m.kerbs, line, 0, line.samples.size(), sign, 0.0f, kKerbWidth, 0.03f, red, white, 3.0f);
+        auto sideOf = [&](const TrackSample& s) {
+            const Stretch& st = stretchAt(track, s.point);
+            return (sign < 0 ? st.left : st.right) == Side::Open;
+        };
+        for (auto [first, count] : runs(line, sideOf)) {
+            if (!sideOf(line.samples[first])) {
+                appendWall(m.walls, line, first, count, sign, kKerbWidth);
+                continue;
+            }
+            SurfacePiece strip;
+            strip.surface = stretchAt(track, line.samples[first].point).surface == "Sand" ? "Sand" : "Grass";
+            const Color c = surfaceColor(strip.surface);
+            appendBand(strip.mesh, line, first, count, sign, kKerbWidth, kKerbWidth + kRunoffWidth, -0.02f, c, c, 0);
+            strip.mesh.recalculateBounds();
+            grow(m, strip.mesh);
+            m.runoff.push_back(std::move(strip));
+        }
+    }
+    m.kerbs.recalculateBounds();
+    m.walls.recalculateBounds();
+
+    // The field below the track reaches well past it; cars that fall onto it are respawned.
+    m.groundHeight = m.boundsMin.y - 0.5f;
+    const Vec3 lo = m.boundsMin - Vec3(150, 0, 150), hi = m.boundsMax + Vec3(150, 0, 150);
+    const Color field = track.look.ground;
+    m.ground.vertices = {Vertex{{lo.x, m.groundHeight, lo.z}, kUp, {0, 0}, field},
+                         Vertex{{hi.x, m.groundHeight, lo.z}, kUp, {(hi.x - lo.x) / 10, 0}, field},
+                         Vertex{{hi.x, m.groundHeight, hi.z}, kUp, {(hi.x - lo.x) / 10, (hi.z - lo.z) / 10}, field},
+                         Vertex{{lo.x, m.groundHeight, hi.z}, kUp, {0, (hi.z - lo.z) / 10}, field}};
+    m.ground.addQuad(0, 3, 2, 1);
+    m.ground.hasVertexColors = true;
+    m.ground.recalculateBounds();
+    return m;
+}
+
+}  // namespace tarmac::track

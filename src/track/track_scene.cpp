@@ -1,0 +1,271 @@
+#include "track/track_scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/random.hpp"
+#include "track/track_geometry.hpp"
+#include "track/track_meshes.hpp"
+
+namespace tarmac::track {
+namespace {
+
+using nlohmann::json;
+
+json vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json colour(Color c) { return json::array({c.x, c.y, c.z, c.w}); }
+
+// Euler angles (degrees) that turn forward onto `forward` with `up` as up.
+json facing(Vec3 forward, Vec3 up = kUp) { return vec(eulerFromQuat(lookRotation(forward, up))); }
+
+json object(const std::string& name, Vec3 position = Vec3(0), json rotation = nullptr) {
+    json o = {{"name", name}, {"position", vec(position)}};
+    if (!rotation.is_null()) o["rotation"] = std::move(rotation);
+    return o;
+}
+
+json component(const std::string& type, json fields = json::object()) {
+    return {{"type", type}, {"fields", std::move(fields)}};
+}
+
+json meshRenderer(const std::string& mesh, Color tint = {1, 1, 1, 1}, bool lit = true) {
+    return component("MeshRenderer", {{"mesh", {{"asset", mesh}}},
+                                      {"materialValues", {{"color", colour(tint)}, {"lit", lit}}}});
+}
+
+std::string padded(int n, int width) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, n);
+    return buf;
+}
+
+struct Builder {
+    const TrackDescription& track;
+    Centerline line;
+    TrackMeshes meshes;
+    BuiltTrack out;
+    json objects = json::array();
+    float startDistance = 0;
+
+    std::string addMesh(const std::string& part, const render::Mesh& mesh, bool solid) {
+        const std::string name = track.name + "/" + part;
+        auto m = std::make_shared<render::Mesh>(mesh);
+        m->name = name;
+        out.meshes.emplace_back(name, m);
+        if (solid) {
+            auto c = std::make_shared<TriangleMesh>();
+            c->vertices.reserve(mesh.vertices.size());
+            for (const auto& v : mesh.vertices) c->vertices.push_back(v.position);
+            c->indices = mesh.indices;
+            out.collisionMeshes.emplace_back(name, c);
+        }
+        return name;
+    }
+
+    json surfaceObject(const std::string& name, const std::string& tag, int layer, const render::Mesh& mesh) {
+        json o = object(name);
+        o["tag"] = tag;
+        o["layer"] = layer;
+        const std::string asset = addMesh(name, mesh, true);
+        o["components"] = {meshRenderer(asset), component("MeshCollider", {{"mesh", {{"asset", asset}}}})};
+        return o;
+    }
+
+    void geometry() {
+        json root = object("Track");
+        json children = json::array();
+        for (std::size_t i = 0; i < meshes.road.size(); ++i)
+            children.push_back(surfaceObject("Road_" + std::to_string(i), meshes.road[i].surface, 0, meshes.road[i].mesh));
+        for (std::size_t i = 0; i < meshes.runoff.size(); ++i)
+            children.push_back(
+                surfaceObject("Runoff_" + std::to_string(i), meshes.runoff[i].surface, 0, meshes.runoff[i].mesh));
+        if (!meshes.walls.indices.empty()) children.push_back(surfaceObject("Walls", "Wall", kWallLayer, meshes.walls));
+        children.push_back(surfaceObject("Ground", "Grass", 0, meshes.ground));
+        json kerbs = object("Kerbs");
+        kerbs["components"] = {meshRenderer(addMesh("Kerbs", meshes.kerbs, false))};
+        children.push_back(kerbs);
+        root["children"] = children;
+        objects.push_back(root);
+    }
+
+    const TrackSample& at(float distance) const { return sampleAt(line, distance); }
+
+    void route() {
+        json path = object("Track_Path");
+        path["components"] = {component("WaypointCircuit", {{"smoothRoute", true}})};
+        json children = json::array();
+        const int count = std::max(8, static_cast<int>(line.length / 8.0f));
+        // Waypoints start at the start line, so progress 0 is where the race begins.
+        for (int i = 0; i < count; ++i) {
+            const TrackSample& s = at(startDistance + line.length * static_cast<float>(i) / static_cast<float>(count));
+            children.push_back(object("WP_" + padded(i, 3), s.position));
+        }
+        path["children"] = children;
+        objects.push_back(path);
+    }
+
+    void startLine() {
+        const TrackSample& s = at(startDistance);
+        json o = object("StartLine_lapCounter", s.position, facing(s.tangent, s.up));
+        o["tag"] = "TriggerStart";
+        o["components"] = {
+            component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 2, 0})}, {"size", vec({s.width + 2 * kKerbWidth, 4, 1})}}),
+            component("LapCounter", {{"lapNumber", track.laps}})};
+        objects.push_back(o);
+    }
+
+    void checkpoints() {
+        for (int i = 0; i < track.checkpoints; ++i) {
+            const float d = startDistance + line.length * (static_cast<float>(i) + 0.5f) / static_cast<float>(track.checkpoints);
+            const TrackSample& s = at(d);
+            json o = object(std::to_string(i + 1), s.position + s.up * 0.2f, facing(s.tangent, s.up));
+            o["tag"] = kCheckpointTag;
+            objects.push_back(o);
+        }
+    }
+
+    void grid() {
+        // Two staggered columns behind the line, pole position on the left.
+        for (int slot = 0; slot < std::max(track.gridSlots, 4); ++slot) {
+            const int row = slot / 2, column = slot % 2;
+            const float back = 6.0f + 7.0f * static_cast<float>(row) + (column == 1 ? 3.5f : 0.0f);
+            const TrackSample& s = at(startDistance - back);
+            const float side = (column == 0 ? -0.25f : 0.25f) * s.width;
+            json o = object("Start_Position_0" + std::to_string(slot + 1), s.position + s.right * side,
+                            facing(s.tangent, s.up));
+            objects.push_back(o);
+        }
+        for (int n = 1; n <= std::max(track.gridSlots, 4); ++n) {
+            json target = object("P" + std::to_string(n) + "_Target", at(startDistance).position);
+            target["children"] = {object("P" + std::to_string(n) + "_Target_Part2")};
+            objects.push_back(target);
+        }
+    }
+
+    void respawnZones() {
+        // A catch-all below the world, and a fence of volumes beyond every open run-off.
+        const Vec3 middle = (meshes.boundsMin + meshes.boundsMax) * 0.5f;
+        json below = object("RespawnZone_Below", {middle.x, meshes.groundHeight - 6.0f, middle.z});
+        below["tag"] = kRespawnZoneTag;
+        const Vec3 extent = meshes.boundsMax - meshes.boundsMin + Vec3(600, 0, 600);
+        below["components"] = {component("BoxCollider", {{"isTrigger", true}, {"size", vec({extent.x, 4, extent.z})}})};
+        objects.push_back(below);
+
+        int zone = 0;
+        const auto& s = line.samples;
+        for (std::size_t k = 0; k < s.size(); k += 4) {
+            for (float sign : {-1.0f, 1.0f}) {
+                const Stretch& st = stretchAt(track, s[k].point);
+                if ((sign < 0 ? st.left : st.right) != Side::Open) continue;
+                const float out = s[k].width * 0.5f + kKerbWidth + kRunoffWidth + 2.0f;
+                const Vec3 p = s[k].position + s[k].right * (sign * out);
+                json o = object("RespawnZone_" + std::to_string(zone++), p, facing(s[k].tangent));
+                o["tag"] = kRespawnZoneTag;
+                o["components"] = {component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 1.5f, 0})}, {"size", vec({2, 3, 9})}})};
+                objects.push_back(o);
+            }
+        }
+    }
+
+    bool clearOfRoad(Vec3 p, float margin) const {
+        for (const auto& s : line.samples) {
+            const Vec3 d = p - s.position;
+            if (d.x * d.x + d.z * d.z < std::pow(s.width * 0.5f + kKerbWidth + kRunoffWidth + margin, 2.0f)) return false;
+        }
+        return true;
+    }
+
+    void scenery() {
+        Random random(track.scenery.seed);
+        json root = object("Scenery");
+        json children = json::array();
+        const Vec3 lo = meshes.boundsMin - Vec3(60, 0, 60), hi = meshes.boundsMax + Vec3(60, 0, 60);
+        int placed = 0;
+        for (int attempt = 0; placed < track.scenery.trees && attempt < track.scenery.trees * 20; ++attempt) {
+            const Vec3 p{random.range(lo.x, hi.x), meshes.groundHeight, random.range(lo.z, hi.z)};
+            if (!clearOfRoad(p, 4.0f)) continue;
+            const float height = random.range(5.0f, 10.0f);
+            json tree = object("Tree_" + std::to_string(placed++), p);
+            json trunk = object("Trunk", {0, height * 0.15f, 0});
+            trunk["scale"] = vec({0.5f, height * 0.3f, 0.5f});
+            trunk["components"] = {meshRenderer("Cylinder", {0.42f, 0.28f, 0.16f, 1})};
+            json crown = object("Crown", {0, height * 0.3f + height * 0.35f, 0});
+            crown["scale"] = vec({height * 0.45f, height * 0.7f, height * 0.45f});
+            crown["components"] = {meshRenderer("Cone", {0.16f + random.range(0.0f, 0.1f), 0.42f, 0.18f, 1})};
+            tree["children"] = {trunk, crown};
+            children.push_back(tree);
+        }
+        // Stands face the road at the middle of the longest runs between bends.
+        for (int i = 0; i < track.scenery.stands; ++i) {
+            const TrackSample& s = at(startDistance + line.length * (static_cast<float>(i) + 0.25f) / static_cast<float>(track.scenery.stands));
+            const float side = (i % 2 == 0) ? -1.0f : 1.0f;
+            const Vec3 p = s.position + s.right * (side * (s.width * 0.5f + kKerbWidth + 6.0f)) + kUp * 2.0f;
+            json stand = object("Stand_" + std::to_string(i), p, facing(-s.right * side));
+            stand["scale"] = vec({24, 4, 5});
+            stand["components"] = {meshRenderer("Box", {0.62f, 0.62f, 0.68f, 1}), component("BoxCollider")};
+            stand["tag"] = "Wall";
+            stand["layer"] = kWallLayer;
+            children.push_back(stand);
+        }
+        if (track.scenery.gantry) {
+            const TrackSample& s = at(startDistance);
+            json gantry = object("StartGantry", s.position, facing(s.tangent));
+            const float half = s.width * 0.5f + kKerbWidth + 1.0f;
+            json parts = json::array();
+            for (float side : {-1.0f, 1.0f}) {
+                json pillar = object(side < 0 ? "PillarLeft" : "PillarRight", {side * half, 3.5f, 0});
+                pillar["scale"] = vec({0.8f, 7, 0.8f});
+                pillar["components"] = {meshRenderer("Box", {0.85f, 0.85f, 0.88f, 1}), component("BoxCollider")};
+                pillar["tag"] = "Wall";
+                pillar["layer"] = kWallLayer;
+                parts.push_back(pillar);
+            }
+            json beam = object("Beam", {0, 7.2f, 0});
+            beam["scale"] = vec({2 * half + 0.8f, 1.2f, 0.8f});
+            beam["components"] = {meshRenderer("Box", {0.8f, 0.1f, 0.1f, 1})};
+            parts.push_back(beam);
+            gantry["children"] = parts;
+            children.push_back(gantry);
+        }
+        root["children"] = children;
+        objects.push_back(root);
+    }
+
+    void lightAndSky() {
+        const Look& l = track.look;
+        json sun = object("Sun", Vec3(0, 50, 0), facing(glm::normalize(l.sunDirection)));
+        sun["components"] = {
+            component("Light", {{"color", colour(l.sun)}, {"intensity", 1.0f}, {"ambientColor", colour(l.ambient)}}),
+            component("RenderSettings", {{"fog", true},
+                                         {"fogColor", colour(l.skyHorizon)},
+                                         {"fogStartDistance", l.fogStart},
+                                         {"fogEndDistance", l.fogEnd},
+                                         {"skyTopColor", colour(l.skyTop)},
+                                         {"skyHorizonColor", colour(l.skyHorizon)},
+                                         {"skyGroundColor", colour(l.ground)}})};
+        objects.push_back(sun);
+    }
+};
+
+}  // namespace
+
+BuiltTrack buildTrackScene(const TrackDescription& track, const TrackSceneOptions& options) {
+    Builder b{track, sampleCenterline(track), {}, {}, json::array(), 0};
+    b.meshes = buildTrackMeshes(track, b.line);
+    b.startDistance = std::fmod(std::fmod(track.startOffset, b.line.length) + b.line.length, b.line.length);
+    if (!options.kitTemplate.empty()) b.objects.push_back({{"instance", options.kitTemplate}, {"name", "RaceKit"}});
+    b.geometry();
+    b.route();
+    b.startLine();
+    b.checkpoints();
+    b.grid();
+    b.respawnZones();
+    b.scenery();
+    b.lightAndSky();
+    b.out.scene = {{"objects", std::move(b.objects)}};
+    b.out.lapLength = b.line.length;
+    return std::move(b.out);
+}
+
+}  // namespace tarmac::track

@@ -1,0 +1,37 @@
+#pragma once
+// Turns a track description into a whole track scene: the scene document the data layer
+// builds, plus the generated meshes it names as assets.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/physics/triangle_mesh.hpp"
+#include "platform/render/mesh.hpp"
+#include "track/track_description.hpp"
+
+namespace tarmac::track {
+
+struct TrackSceneOptions {
+    // Template with the race's own objects (session manager, pages, cameras...), instanced
+    // into every track scene; empty: none.
+    std::string kitTemplate = "RaceKit";
+};
+
+struct BuiltTrack {
+    nlohmann::json scene;  // {"objects": [...]}
+    std::vector<std::pair<std::string, std::shared_ptr<const render::Mesh>>> meshes;
+    std::vector<std::pair<std::string, std::shared_ptr<const TriangleMesh>>> collisionMeshes;
+    float lapLength = 0;
+};
+
+// Layers and tags the scene uses.
+inline constexpr int kWallLayer = 16;
+inline constexpr const char* kRespawnZoneTag = "RespawnZone";
+inline constexpr const char* kCheckpointTag = "Checkpoint";
+
+BuiltTrack buildTrackScene(const TrackDescription& track, const TrackSceneOptions& options = {});
+
+}  // namespace tarmac::track
