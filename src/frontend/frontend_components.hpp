@@ -1,0 +1,15 @@
+#pragma once
+// Offers the front end's component classes to the data files (header-only: the caller links
+// the data layer).
+#include "frontend/menu_manager.hpp"
+#include "frontend/obj_stamp.hpp"
+#include "platform/data/component_registry.hpp"
+
+namespace tarmac {
+
+inline void registerFrontendComponents(ComponentRegistry& registry) {
+    registry.add<Menu_Manager>();
+    registry.add<objStamp>();
+}
+
+}  // namespace tarmac
