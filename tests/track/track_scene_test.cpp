@@ -123,3 +123,30 @@ TEST_F(TrackScene, GridFacesTheRaceAndTheRoadCarriesACar) {
 
 }  // namespace
 }  // namespace tarmac::track
+
+#include <filesystem>
+
+namespace tarmac::track {
+namespace {
+
+TEST_F(TrackScene, EveryShippedTrackBuildsAndLoads) {
+    int tracks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TARMAC_SOURCE_DIR) / "content/tracks")) {
+        if (entry.path().extension() != ".json") continue;
+        ++tracks;
+        SCOPED_TRACE(entry.path().filename().string());
+        const ParseResult parsed = loadTrackFile(entry.path().string());
+        ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
+        const BuiltTrack built = buildTrackScene(parsed.track, {.kitTemplate = ""});
+        // Laps of 30 to 60 s for a good driver at 35 to 45 m/s on average.
+        EXPECT_GT(built.lapLength, 1000.0f);
+        EXPECT_LT(built.lapLength, 2600.0f);
+        load(built);
+        EXPECT_EQ(engine.scene().findAllWithTag("Checkpoint").size(), static_cast<std::size_t>(parsed.track.checkpoints));
+        engine.scene().clear();
+    }
+    EXPECT_GE(tracks, 4);
+}
+
+}  // namespace
+}  // namespace tarmac::track
