@@ -12,8 +12,10 @@
 #include "platform/render/display.hpp"
 #include "platform/render/gl/gl_install.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_system.hpp"
 #include "platform/render/primitives.hpp"
 #include "platform/render/render_settings.hpp"
+#include "platform/render/trail_renderer.hpp"
 #include "platform/ui/draw_list.hpp"
 #include "render_test_support.hpp"
 
@@ -228,6 +230,61 @@ TEST_F(GlFrame, ScreenSizeReachesTheInterfaceAndResolutionsAreListed) {
         EXPECT_TRUE(list[i - 1].width < list[i].width ||
                     (list[i - 1].width == list[i].width && list[i - 1].height < list[i].height));
     EXPECT_EQ(display->currentResolution(), (Resolution{1280, 720}));
+}
+
+TEST_F(GlFrame, TrailsAndParticlesAreDrawn) {
+    Camera& cam = camera("Cam", {0, 10, 0}, {0, 0, 1, 1}, {0, 0, 0, 1});
+    cam.transform().lookAt({0, 0, 0.001f});  // straight down, +z up on screen
+    object("Ground", std::make_shared<const Mesh>(makePlane(50, 50)), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
+    // A skid mark laid along x on the ground, on the lower part of the picture.
+    SceneObject& wheel = scene().create("Wheel");
+    wheel.transform().setPosition({-3, 0, -2});
+    auto& skid = wheel.add<TrailRenderer>();
+    skid.alignment = TrailAlignment::Flat;
+    skid.width = 0.6f;
+    skid.time = 100;
+    skid.startColor = skid.endColor = {1, 0, 0, 1};
+    for (int i = 0; i < 6; ++i) {
+        wheel.transform().translate({1, 0, 0}, Space::World);
+        engine().frame();
+    }
+    // A burst of white particles on the upper part.
+    SceneObject& cloud = scene().create("Cloud");
+    cloud.transform().setPosition({0, 1, 2.5f});
+    auto& ps = cloud.add<ParticleSystem>();
+    ps.startSpeed = {0, 0};
+    ps.shapeRadius = 0.2f;
+    ps.startSize = {1.5f, 1.5f};
+    ps.startColor = ps.endColor = {1, 1, 1, 1};
+    ps.startLifetime = {100, 100};
+    ps.Play();
+    const Picture pic = shoot("effects.png");
+    ASSERT_TRUE(pic.loaded());
+    const Rgb ground = toRgb({0.5f, 0.5f, 0.5f, 1});
+    EXPECT_TRUE(near(pic.at(100, 100), ground));
+    // The mark: red where it was laid, ground beyond its ends.
+    const Rgb mark = pic.at(640, 360 + 124);
+    EXPECT_GT(mark.r, 200);
+    EXPECT_LT(mark.g, 60);
+    EXPECT_TRUE(near(pic.at(640 + 300, 360 + 124), ground));
+    const Rgb puff = pic.at(640, 360 - 155);
+    EXPECT_GT(puff.r, ground.r + 60);
+    EXPECT_EQ(puff.r, puff.b);
+}
+
+TEST_F(GlFrame, AWindowedResolutionResizesThePicture) {
+    Display* display = engine().service<Display>();
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(display->setResolution(800, 600, false));
+    camera("Cam", {0, 0, 0}, {0, -0.5f, 1, 1}, kSky2);
+    const Picture pic = shoot("resized.png");
+    ASSERT_TRUE(pic.loaded());
+    EXPECT_EQ(pic.width(), 800);
+    EXPECT_EQ(pic.height(), 600);
+    EXPECT_EQ(drawList_->screenWidth, 800);
+    EXPECT_EQ(drawList_->screenHeight, 600);
+    EXPECT_TRUE(near(pic.at(400, 450), toRgb(kSky2)));
+    EXPECT_TRUE(near(pic.at(400, 150), {0, 0, 0}));  // no camera covers the upper half
 }
 
 TEST_F(GlFrame, NoScreenshotBeforeTheFirstFrame) {

@@ -11,7 +11,8 @@
 namespace tarmac::render::gl {
 
 namespace {
-GlTexture textureFrom(const Texture& t) {
+GlTexture textureFrom(Texture t, bool smooth) {
+    t.smooth = smooth;
     GlTexture tex = makeTexture();
     uploadTexture(tex.id(), t);
     return tex;
@@ -33,8 +34,9 @@ GlRenderer::GlRenderer(std::shared_ptr<GlWindow> window, Programs programs, Log&
     : window_(std::move(window)),
       log_(log),
       programs_(std::move(programs)),
-      white_(textureFrom(makeSolidTexture(1, 1, {1, 1, 1, 1}))),
-      disc_(textureFrom(makeSoftDiscTexture(64, {1, 1, 1, 1}))),
+      // Sampled under every untextured surface: nearest filtering is the cheapest lookup.
+      white_(textureFrom(makeSolidTexture(1, 1, {1, 1, 1, 1}), false)),
+      disc_(textureFrom(makeSoftDiscTexture(64, {1, 1, 1, 1}), true)),
       scenePass_(programs_, meshes_, textures_, white_.id(), disc_.id()),
       uiPass_(programs_, textures_, white_.id()) {
     glFrontFace(GL_CW);  // front faces wind clockwise on screen
@@ -48,6 +50,14 @@ int GlRenderer::createRenderTexture(int width, int height) {
         renderTextures_.erase(id);
         Renderer::releaseRenderTexture(id);
         return -1;
+    }
+    if (id >= 0) {
+        // Clear until a camera draws into it.
+        renderTextures_[id].bindForDrawing();
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     return id;
 }

@@ -1,6 +1,8 @@
 #include "platform/render/gl/gl_scene_pass.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -101,7 +103,6 @@ void ScenePass::setFrameUniforms(const CameraPass& pass, const Lighting& l) {
 
 void ScenePass::applyMaterial(const Material& m, bool vertexColors, GLuint fallbackTexture) {
     const SurfaceProgram& p = programs_.surface;
-    glUniform4fv(p.color, 1, glm::value_ptr(m.color));
     glUniform2fv(p.uvScale, 1, glm::value_ptr(m.uvScale));
     glUniform1f(p.useVertexColor, vertexColors ? 1.0f : 0.0f);
     glUniform1f(p.lit, m.lit ? 1.0f : 0.0f);
@@ -129,21 +130,109 @@ void ScenePass::applyMaterial(const Material& m, bool vertexColors, GLuint fallb
     else glEnable(GL_CULL_FACE);
 }
 
-void ScenePass::drawMesh(const MeshRenderer& r, const Mat4& model, RenderStats& stats) {
-    const GpuMesh* gpu = meshes_.get(r.mesh);
-    if (!gpu) return;
-    const SurfaceProgram& p = programs_.surface;
-    const glm::mat3 linear(model);
-    const glm::mat3 normal = glm::inverseTranspose(linear);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-    applyMaterial(r.activeMaterial(), r.mesh->hasVertexColors, white_);
-    // A mirrored transform turns the winding round.
-    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
-    glBindVertexArray(gpu->vao.id());
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats.meshesDrawn;
-    ++stats.drawCalls;
+namespace {
+
+// Items that may share one instanced draw call: the same mesh and material state (the
+// colour goes per instance).
+auto batchKey(const auto& item) {
+    const Material& m = *item.material;
+    auto address = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    return std::make_tuple(address(item.gpu), address(m.texture.get()), item.vertexColors, item.mirrored, m.lit,
+                           m.blend, m.doubleSided, m.fog, m.uvScale.x, m.uvScale.y);
+}
+
+// Items that may share one instanced draw call: the same mesh and material state (the
+// colour goes per instance).
+bool sameBatch(const auto& a, const auto& b) { return batchKey(a) == batchKey(b); }
+
+}  // namespace
+
+void ScenePass::collect(const CameraPass& pass, const SceneContents& contents, RenderStats& stats) {
+    items_.clear();
+    const Frustum frustum = Frustum::fromViewProjection(pass.viewProjection);
+    const LayerMask mask = pass.camera->cullingMask;
+    std::size_t transparent = 0;
+    for (const MeshRenderer* r : contents.meshes) {
+        if (!r->mesh || !mask.contains(r->object().layer())) continue;
+        const Mat4 model = r->transform().localToWorld();
+        const Bounds& b = r->mesh->bounds();
+        const Vec3 center = Vec3(model * Vec4(b.center(), 1));
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        if (!frustum.intersectsSphere(center, b.radius() * scale)) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        const GpuMesh* gpu = meshes_.get(r->mesh);
+        if (!gpu) continue;
+        DrawItem item;
+        item.gpu = gpu;
+        item.material = &r->activeMaterial();
+        item.vertexColors = r->mesh->hasVertexColors;
+        const glm::mat3 linear(model);
+        // A mirrored transform turns the winding round.
+        item.mirrored = glm::determinant(linear) < 0;
+        const Vec3 d = center - pass.position;
+        item.distance = glm::dot(d, d);
+        item.instance = {model, glm::inverseTranspose(linear), item.material->color};
+        if (item.material->drawnTransparent()) ++transparent;
+        items_.push_back(item);
+    }
+    // Opaque ones first, grouped for batching; transparent ones after, far to near.
+    const auto split = std::stable_partition(items_.begin(), items_.end(),
+                                             [](const DrawItem& i) { return !i.material->drawnTransparent(); });
+    std::sort(items_.begin(), split, [](const DrawItem& a, const DrawItem& b) { return batchKey(a) < batchKey(b); });
+    std::sort(split, items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    opaqueCount_ = items_.size() - transparent;
+
+    instances_.clear();
+    for (const DrawItem& i : items_) instances_.push_back(i.instance);
+    if (instances_.empty()) return;
+    if (!instanceBuffer_) instanceBuffer_ = makeBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
+    const std::size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void ScenePass::pointInstances(std::size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = firstInstance * sizeof(Instance);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kInstanceModel + i);
+        glVertexAttribPointer(kInstanceModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, model) + i * sizeof(Vec4)));
+        glVertexAttribDivisor(kInstanceModel + i, 1);
+    }
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(kInstanceNormalMatrix + i);
+        glVertexAttribPointer(kInstanceNormalMatrix + i, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normalMatrix) + i * sizeof(Vec3)));
+        glVertexAttribDivisor(kInstanceNormalMatrix + i, 1);
+    }
+    glEnableVertexAttribArray(kInstanceColor);
+    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribDivisor(kInstanceColor, 1);
+}
+
+void ScenePass::drawItems(std::size_t first, std::size_t last, RenderStats& stats) {
+    for (std::size_t i = first; i < last;) {
+        std::size_t end = i + 1;
+        while (end < last && sameBatch(items_[i], items_[end])) ++end;
+        const DrawItem& item = items_[i];
+        applyMaterial(*item.material, item.vertexColors, white_);
+        glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(item.gpu->vao.id());
+        pointInstances(i);
+        glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - i));
+        stats.meshesDrawn += static_cast<int>(end - i);
+        ++stats.drawCalls;
+        i = end;
+    }
+    glFrontFace(GL_CW);
 }
 
 void ScenePass::buildEffects(const CameraPass& pass, const SceneContents& contents, const QualityLevel& quality,
@@ -153,9 +242,9 @@ void ScenePass::buildEffects(const CameraPass& pass, const SceneContents& conten
     effectDraws_.clear();
     const LayerMask mask = pass.camera->cullingMask;
     auto begin = [&] { return static_cast<GLsizei>(effects_.indices.size()); };
-    auto finish = [&](GLsizei first, const Material* m, bool shadow) {
+    auto finish = [&](GLsizei first, const Material* m, GLuint fallback, bool shadow) {
         const GLsizei count = begin() - first;
-        if (count > 0) effectDraws_.push_back({first, count, m, shadow});
+        if (count > 0) effectDraws_.push_back({first, count, m, fallback, shadow});
     };
 
     if (quality.shadows) {
@@ -173,7 +262,7 @@ void ScenePass::buildEffects(const CameraPass& pass, const SceneContents& conten
             effects_.vertices.push_back({at.center + right - ahead, at.normal, {1, 0}, c});
             effects_.addQuad(base, base + 1, base + 2, base + 3);
         }
-        finish(first, &shadowMaterial_, true);
+        finish(first, &shadowMaterial_, disc_, true);
     }
 
     for (const TrailRenderer* t : contents.trails) {
@@ -197,7 +286,7 @@ void ScenePass::buildEffects(const CameraPass& pass, const SceneContents& conten
         if (const auto head = t->head()) add(*head, 0);
         const GLsizei first = begin();
         appendStrip(effects_, strip_);
-        finish(first, &t->materialValues, false);
+        finish(first, &t->materialValues, white_, false);
     }
 
     const Transform& cam = pass.camera->transform();
@@ -217,7 +306,7 @@ void ScenePass::buildEffects(const CameraPass& pass, const SceneContents& conten
             effects_.vertices.push_back({p.position + r - u, toCamera, {1, 0}, c});
             effects_.addQuad(base, base + 1, base + 2, base + 3);
         }
-        finish(first, &ps->materialValues, false);
+        finish(first, &ps->materialValues, disc_, false);
     }
 }
 
@@ -231,38 +320,26 @@ void ScenePass::draw(const CameraPass& pass, const SceneContents& contents, cons
     glDepthFunc(GL_LEQUAL);
     setFrameUniforms(pass, lighting);
 
-    const Frustum frustum = Frustum::fromViewProjection(pass.viewProjection);
-    const LayerMask mask = pass.camera->cullingMask;
-    transparent_.clear();
-    for (const MeshRenderer* r : contents.meshes) {
-        if (!r->mesh || !mask.contains(r->object().layer())) continue;
-        const Mat4 model = r->transform().localToWorld();
-        const Bounds& b = r->mesh->bounds();
-        const Vec3 center = Vec3(model * Vec4(b.center(), 1));
-        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-        if (!frustum.intersectsSphere(center, b.radius() * scale)) {
-            ++stats.meshesCulled;
-            continue;
-        }
-        if (r->activeMaterial().drawnTransparent()) {
-            const Vec3 d = center - pass.position;
-            transparent_.push_back({glm::dot(d, d), r});
-            continue;
-        }
-        drawMesh(*r, model, stats);
-    }
+    collect(pass, contents, stats);
+    drawItems(0, opaqueCount_, stats);
 
     buildEffects(pass, contents, quality, now);
-    const SurfaceProgram& p = programs_.surface;
     const Mat4 identity(1);
     auto drawEffects = [&](bool shadows) {
         if (effectDraws_.empty()) return;
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
         stream_.bind();
+        // This geometry is built in world space: the per-instance inputs take one constant
+        // value (its arrays stay off in this vertex array).
+        for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(kInstanceModel + i, glm::value_ptr(identity[static_cast<int>(i)]));
+        for (GLuint i = 0; i < 3; ++i) {
+            Vec3 column{0, 0, 0};
+            column[static_cast<int>(i)] = 1;
+            glVertexAttrib3fv(kInstanceNormalMatrix + i, glm::value_ptr(column));
+        }
         for (const EffectDraw& d : effectDraws_) {
             if (d.shadow != shadows) continue;
-            applyMaterial(*d.material, true, disc_);
+            glVertexAttrib4fv(kInstanceColor, glm::value_ptr(d.material->color));
+            applyMaterial(*d.material, true, d.fallbackTexture);
             glDisable(GL_CULL_FACE);
             if (shadows) {
                 // Pulled towards the camera so that the disc never sinks into the road.
@@ -278,9 +355,7 @@ void ScenePass::draw(const CameraPass& pass, const SceneContents& contents, cons
     if (!effectDraws_.empty()) stream_.upload(effects_);
     drawEffects(true);
 
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [distance, r] : transparent_) drawMesh(*r, r->transform().localToWorld(), stats);
+    drawItems(opaqueCount_, items_.size(), stats);
 
     drawEffects(false);
     glFrontFace(GL_CW);

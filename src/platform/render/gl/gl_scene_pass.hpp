@@ -1,6 +1,7 @@
 #pragma once
 // Draws one camera pass: clear, sky, opaque meshes, blob shadows, transparent meshes, trails
 // and particles, into the framebuffer bound by the caller.
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -39,13 +40,32 @@ private:
     struct EffectDraw {
         GLsizei first = 0, count = 0;
         const Material* material = nullptr;
+        GLuint fallbackTexture = 0;  // drawn with when the material has no texture
         bool shadow = false;
     };
     void clear(const CameraPass& pass, const Lighting& lighting);
     void drawSky(const CameraPass& pass, const Lighting& lighting);
     void setFrameUniforms(const CameraPass& pass, const Lighting& lighting);
+    // A mesh to draw, with what goes to the card per instance.
+    struct Instance {
+        Mat4 model{1};
+        glm::mat3 normalMatrix{1};
+        Color color{1, 1, 1, 1};
+    };
+    struct DrawItem {
+        const GpuMesh* gpu = nullptr;
+        const Material* material = nullptr;
+        bool vertexColors = false;
+        bool mirrored = false;
+        float distance = 0;  // squared, from the camera
+        Instance instance;
+    };
     void applyMaterial(const Material& material, bool vertexColors, GLuint fallbackTexture);
-    void drawMesh(const MeshRenderer& renderer, const Mat4& model, RenderStats& stats);
+    void collect(const CameraPass& pass, const SceneContents& contents, RenderStats& stats);
+    // Draws items [first, last) of the uploaded list, one instanced call per run of items
+    // that share a mesh and a material state.
+    void drawItems(std::size_t first, std::size_t last, RenderStats& stats);
+    void pointInstances(std::size_t firstInstance);
     void buildEffects(const CameraPass& pass, const SceneContents& contents, const QualityLevel& quality, float now);
 
     const Programs& programs_;
@@ -57,7 +77,11 @@ private:
     Lighting lighting_;
 
     // Reused every pass so that a frame allocates nothing once warmed up.
-    std::vector<std::pair<float, const MeshRenderer*>> transparent_;
+    std::vector<DrawItem> items_;  // the opaque ones, then the transparent ones
+    std::size_t opaqueCount_ = 0;
+    std::vector<Instance> instances_;
+    GlBuffer instanceBuffer_;
+    std::size_t instanceCapacity_ = 0;
     std::vector<StripPoint> strip_;
     Mesh effects_;
     std::vector<EffectDraw> effectDraws_;

@@ -11,9 +11,11 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+// Per instance (or one constant value for geometry built in world space).
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec2 uUvScale;
 uniform float uUseVertexColor;
 out vec3 vWorld;
@@ -21,11 +23,11 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = iNormalMatrix * aNormal;
     vUv = aUv * uUvScale;
-    vColor = mix(vec4(1.0), aColor, uUseVertexColor);
+    vColor = mix(vec4(1.0), aColor, uUseVertexColor) * iColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -35,7 +37,6 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform float uLit;
 uniform vec3 uLightDirection;
@@ -48,7 +49,7 @@ uniform float uFogAmount;
 uniform float uAdditive;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * vColor * uColor;
+    vec4 c = texture(uTexture, vUv) * vColor;
     if (uLit > 0.5) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
         float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -162,12 +163,9 @@ std::optional<Programs> buildPrograms(std::string& error) {
 
     auto at = [](const GlProgram& prog, const char* name) { return glGetUniformLocation(prog.id(), name); };
     SurfaceProgram& s = p.surface;
-    s.model = at(s.program, "uModel");
     s.viewProjection = at(s.program, "uViewProjection");
-    s.normalMatrix = at(s.program, "uNormalMatrix");
     s.uvScale = at(s.program, "uUvScale");
     s.useVertexColor = at(s.program, "uUseVertexColor");
-    s.color = at(s.program, "uColor");
     s.texture = at(s.program, "uTexture");
     s.lit = at(s.program, "uLit");
     s.lightDirection = at(s.program, "uLightDirection");

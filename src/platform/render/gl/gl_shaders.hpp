@@ -10,8 +10,8 @@ namespace tarmac::render::gl {
 
 struct SurfaceProgram {
     GlProgram program;
-    GLint model = -1, viewProjection = -1, normalMatrix = -1, uvScale = -1, useVertexColor = -1;
-    GLint color = -1, texture = -1, lit = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+    GLint viewProjection = -1, uvScale = -1, useVertexColor = -1;
+    GLint texture = -1, lit = -1, lightDirection = -1, lightColor = -1, ambient = -1;
     GLint cameraPosition = -1, fogColor = -1, fogRange = -1, fogAmount = -1, additive = -1;
 };
 
@@ -24,6 +24,11 @@ struct UiProgram {
     GlProgram program;
     GLint screen = -1, texture = -1;
 };
+
+// Attribute locations of the per-instance values of the surface program.
+inline constexpr GLuint kInstanceModel = 4;         // four columns: 4..7
+inline constexpr GLuint kInstanceNormalMatrix = 8;  // three columns: 8..10
+inline constexpr GLuint kInstanceColor = 11;
 
 struct Programs {
     SurfaceProgram surface;
