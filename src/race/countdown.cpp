@@ -1,0 +1,89 @@
+#include "race/countdown.hpp"
+
+#include <cmath>
+
+#include "platform/core/core.hpp"
+#include "platform/settings/settings_store.hpp"
+#include "race/game_manager.hpp"
+#include "race/settings_keys.hpp"
+
+namespace tarmac {
+
+void Countdown::describe(FieldList<Countdown>& f) {
+    f.field<&Countdown::b_Pause>("b_Pause");
+    f.field<&Countdown::b_ActivateCountdown>("b_ActivateCountdown");
+    f.field<&Countdown::Timer>("Timer");
+    f.field<&Countdown::LastTimer>("LastTimer");
+    f.field<&Countdown::txt_Countdown>("txt_Countdown");
+    f.field<&Countdown::list_Txt>("list_Txt");
+    f.field<&Countdown::list_Audio>("list_Audio");
+    f.field<&Countdown::_audio>("_audio");
+    f.field<&Countdown::gameManager>("gameManager");
+}
+
+void Countdown::Start() {
+    Timer = static_cast<float>(list_Txt.size());
+    _audio = get<AudioSource>();
+    if (!gameManager)
+        if (auto obj = scene().find("Game_Manager")) gameManager = obj->get<Game_Manager>();
+}
+
+namespace {
+bool onlineMode(const Engine& engine) {
+    const auto* store = engine.service<SettingsStore>();
+    return store && store->getString(keys::WhichGameMode) == keys::mode::OnlineMultiPlayer;
+}
+}  // namespace
+
+void Countdown::Update() {
+    if (b_Pause || !b_ActivateCountdown) return;
+    // The online count runs on to -1; its keeper is part of the online race.
+    const float end = onlineMode(engine()) ? -1.0f : 0.0f;
+    if (Timer > end) F_Countdown();
+}
+
+void Countdown::showStep(int step) {
+    const int n = static_cast<int>(list_Txt.size());
+    const int index = n - 1 - step;
+    if (index < 0 || index >= n) return;
+    if (txt_Countdown) txt_Countdown->text = list_Txt[static_cast<std::size_t>(index)];
+    if (_audio && index < static_cast<int>(list_Audio.size()) && list_Audio[static_cast<std::size_t>(index)]) {
+        _audio->clip = list_Audio[static_cast<std::size_t>(index)];
+        _audio->Play();
+    }
+}
+
+void Countdown::F_Countdown() {
+    if (onlineMode(engine())) return;  // online count: kept by the online race manager
+    Timer -= time().deltaTime;
+    // The whole seconds left, with the sign of Timer (2.7 -> 2, -0.01 -> -1).
+    const int step = static_cast<int>(std::floor(std::fmod(Timer, 60.0f)));
+    const std::string v = std::to_string(step);
+    if (txt_Countdown && v != LastTimer && Timer >= 0.0f) {
+        showStep(step);
+        if (gameManager && step == 0 && !raceStarted_) {
+            raceStarted_ = true;
+            gameManager->RaceStart();
+        }
+    } else if (txt_Countdown && v != LastTimer) {
+        txt_Countdown->text.clear();
+        // A frame long enough to jump over the whole zero second still starts the race.
+        if (gameManager && !raceStarted_) {
+            raceStarted_ = true;
+            gameManager->RaceStart();
+        }
+    }
+    LastTimer = v;
+}
+
+void Countdown::Pause() {
+    if (b_Pause) {
+        if (_audio) _audio->UnPause();
+        b_Pause = false;
+    } else {
+        if (_audio) _audio->Pause();
+        b_Pause = true;
+    }
+}
+
+}  // namespace tarmac

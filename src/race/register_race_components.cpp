@@ -1,0 +1,31 @@
+#include "race/register_race_components.hpp"
+
+#include "platform/data/component_registry.hpp"
+#include "race/check_car_on_his_back.hpp"
+#include "race/countdown.hpp"
+#include "race/game_manager.hpp"
+#include "race/inventory_car.hpp"
+#include "race/inventory_global_prefs.hpp"
+#include "race/lap_counter.hpp"
+#include "race/pause_manager.hpp"
+#include "race/respawn_order.hpp"
+#include "race/time_result.hpp"
+
+namespace tarmac {
+
+void registerRaceComponents(ComponentRegistry& registry) {
+    registry.add<Game_Manager>();
+    registry.add<InventoryCar>();
+    registry.add<InventoryGlobalPrefs>();
+    registry.add<Countdown>();
+    registry.add<LapCounter>();
+    registry.add<respawnOrder>();
+    registry.add<CheckCarOnHisBack>();
+    registry.add<TimeResult>();
+    registry.add<PauseManager>();
+#if TARMAC_RACE_HAS_CAM_FOLLOW
+    registry.add<Cam_Follow>();
+#endif
+}
+
+}  // namespace tarmac
