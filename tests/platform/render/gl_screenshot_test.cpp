@@ -287,6 +287,31 @@ TEST_F(GlFrame, AWindowedResolutionResizesThePicture) {
     EXPECT_TRUE(near(pic.at(400, 150), {0, 0, 0}));  // no camera covers the upper half
 }
 
+TEST_F(GlFrame, FullScreenAndBackKeepsPictureAndInterfaceSizesTogether) {
+    Display* display = engine().service<Display>();
+    ASSERT_NE(display, nullptr);
+    camera("Cam", {0, 0, 0}, {0, 0, 1, 1}, kSky1);
+    display->toggleFullScreen();
+    if (!display->fullScreen()) GTEST_SKIP() << "this display refuses full screen";
+    const Picture full = shoot("full_screen.png");
+    ASSERT_TRUE(full.loaded());
+    EXPECT_EQ(display->currentResolution(), (Resolution{full.width(), full.height()}));
+    EXPECT_EQ(drawList_->screenWidth, full.width());
+    EXPECT_EQ(drawList_->screenHeight, full.height());
+    EXPECT_TRUE(near(full.at(full.width() - 1, full.height() - 1), toRgb(kSky1)));
+    display->toggleFullScreen();
+    EXPECT_FALSE(display->fullScreen());
+    // Leaving full screen, the window's size follows the window system; the picture and the
+    // interface follow the window, whatever size it has.
+    const Picture back = shoot("windowed_again.png");
+    EXPECT_EQ(drawList_->screenWidth, back.width());
+    EXPECT_EQ(drawList_->screenHeight, back.height());
+    ASSERT_TRUE(display->setResolution(1280, 720, false));
+    const Picture windowed = shoot("windowed_1280.png");
+    EXPECT_EQ(windowed.width(), 1280);
+    EXPECT_EQ(windowed.height(), 720);
+}
+
 TEST_F(GlFrame, NoScreenshotBeforeTheFirstFrame) {
     EXPECT_FALSE(renderer_->saveScreenshot((std::filesystem::path(::testing::TempDir()) / "none.png").string()));
 }

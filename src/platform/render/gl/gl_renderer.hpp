@@ -1,8 +1,7 @@
 #pragma once
 // The renderer on OpenGL 3.3 core in an SDL2 window. The frame is drawn off screen (with
 // multisampling when the quality level asks for it), then copied to the window, so that the
-// last frame can be saved as a screenshot and full-screen resolutions are scaled to the
-// display.
+// last frame stays readable for a screenshot.
 #include <map>
 #include <memory>
 #include <optional>

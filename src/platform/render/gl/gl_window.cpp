@@ -67,11 +67,6 @@ TargetSize GlWindow::drawableSize() const {
     return {std::max(w, 1), std::max(h, 1)};
 }
 
-TargetSize GlWindow::screenSize() const {
-    if (fullScreen_ && fullScreenSize_.width > 0 && fullScreenSize_.height > 0) return fullScreenSize_;
-    return drawableSize();
-}
-
 std::vector<Resolution> GlWindow::resolutions() const {
     std::vector<Resolution> list;
     const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
@@ -104,14 +99,28 @@ bool GlWindow::setResolution(int width, int height, bool fullScreen) {
         log_.warning("Resolution " + std::to_string(width) + "x" + std::to_string(height) + " refused");
         return false;
     }
-    if (fullScreen) {
-        fullScreenSize_ = {width, height};
-        setFullScreen(true);
-        return fullScreen_;
+    if (!fullScreen) {
+        setFullScreen(false);
+        SDL_SetWindowSize(window_, width, height);
+        return true;
     }
-    setFullScreen(false);
+    // The window keeps this size for when it leaves full screen.
     SDL_SetWindowSize(window_, width, height);
-    return true;
+    SDL_DisplayMode wanted{};
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode mode{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    if (SDL_GetClosestDisplayMode(display, &wanted, &mode) && SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) {
+        fullScreen_ = true;
+        return true;
+    }
+    log_.warning("No display mode " + std::to_string(width) + "x" + std::to_string(height) + " (" + SDL_GetError() +
+                 "); full screen at the desktop's size instead");
+    fullScreen_ = false;
+    setFullScreen(true);
+    return false;
 }
 
 void GlWindow::setFullScreen(bool on) {
@@ -121,11 +130,6 @@ void GlWindow::setFullScreen(bool on) {
         return;
     }
     fullScreen_ = on;
-    if (on && fullScreenSize_.width <= 0) {
-        SDL_DisplayMode desktop{};
-        if (SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &desktop) == 0)
-            fullScreenSize_ = {desktop.w, desktop.h};
-    }
 }
 
 void GlWindow::setQualityLevel(int level, bool applyExpensiveChanges) {

@@ -2,9 +2,9 @@
 // The game's window with its OpenGL 3.3 core context (SDL2). The window does not read events:
 // the input backend owns the event pump; the window asks SDL for its size each frame.
 //
-// Windowed, the game draws at the window's size. In full screen the window covers the
-// desktop and the game draws at the chosen resolution, scaled to fill it: a pointer position
-// in window pixels maps to screen pixels by screen size / window size.
+// The game always draws at the window's drawable size, so pointer positions in window pixels
+// are screen pixels. A full-screen resolution switches the display's mode (the nearest one it
+// offers); plain full screen covers the desktop at its own size.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,9 +42,8 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     // The window's drawable area in pixels, asked of SDL now.
     TargetSize drawableSize() const;
-    // The size the game draws at: the drawable size when windowed, the chosen resolution in
-    // full screen.
-    TargetSize screenSize() const;
+    // The size the game draws at.
+    TargetSize screenSize() const { return drawableSize(); }
 
     std::vector<Resolution> resolutions() const;
     bool setResolution(int width, int height, bool fullScreen);
@@ -66,7 +65,6 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     Log& log_;
     bool fullScreen_ = false;
-    TargetSize fullScreenSize_{0, 0};
     int quality_ = 2;
     int multisampling_ = 1;
 };
