@@ -20,7 +20,7 @@ private:
     float height_;
 };
 
-struct Shadow : ::testing::Test {
+struct RenderShadow : ::testing::Test {
     Engine engine{test::quietEngine()};
     SceneObject& car = engine.scene().create("Car");
     BlobShadow& shadow = car.add<BlobShadow>();
@@ -32,7 +32,7 @@ struct Shadow : ::testing::Test {
     }
 };
 
-TEST_F(Shadow, WithoutAProbeLiesAtTheGroundOffsetBelowTheObject) {
+TEST_F(RenderShadow, WithoutAProbeLiesAtTheGroundOffsetBelowTheObject) {
     car.transform().setPosition({3, 10, 4});
     engine.frame();
     ASSERT_TRUE(shadow.placement());
@@ -40,7 +40,7 @@ TEST_F(Shadow, WithoutAProbeLiesAtTheGroundOffsetBelowTheObject) {
     EXPECT_FLOAT_EQ(shadow.placement()->opacity, 0.6f);
 }
 
-TEST_F(Shadow, FollowsTheProbedGroundAndFadesWithHeight) {
+TEST_F(RenderShadow, FollowsTheProbedGroundAndFadesWithHeight) {
     engine.provide<GroundProbe>(std::make_unique<FlatGround>(1.0f));
     struct Case {
         float y;
@@ -59,14 +59,14 @@ TEST_F(Shadow, FollowsTheProbedGroundAndFadesWithHeight) {
     }
 }
 
-TEST_F(Shadow, NoGroundWithinReachMeansNoShadow) {
+TEST_F(RenderShadow, NoGroundWithinReachMeansNoShadow) {
     engine.provide<GroundProbe>(std::make_unique<FlatGround>(-100.0f));
     car.transform().setPosition({0, 0, 0});
     engine.frame();
     EXPECT_FALSE(shadow.placement());
 }
 
-TEST_F(Shadow, TurnsWithTheObjectsHeadingOnTheGround) {
+TEST_F(RenderShadow, TurnsWithTheObjectsHeadingOnTheGround) {
     car.transform().setEulerAngles({20, 90, 0});  // nose down a little, facing +x
     engine.frame();
     ASSERT_TRUE(shadow.placement());

@@ -16,7 +16,7 @@
 namespace tarmac::render {
 namespace {
 
-struct FramePlan : ::testing::Test {
+struct RenderFramePlan : ::testing::Test {
     Engine engine{test::quietEngine()};
     SceneContents contents;
     std::vector<CameraPass> passes;
@@ -45,7 +45,7 @@ struct FramePlan : ::testing::Test {
     }
 };
 
-TEST_F(FramePlan, GathersOnlyActiveEnabledComponents) {
+TEST_F(RenderFramePlan, GathersOnlyActiveEnabledComponents) {
     SceneObject& shown = engine.scene().create("Shown");
     shown.add<MeshRenderer>();
     shown.add<TrailRenderer>();
@@ -68,7 +68,7 @@ TEST_F(FramePlan, GathersOnlyActiveEnabledComponents) {
     EXPECT_EQ(contents.meshes.size(), 1u);
 }
 
-TEST_F(FramePlan, TakesTheFirstEnabledLightAndSettings) {
+TEST_F(RenderFramePlan, TakesTheFirstEnabledLightAndSettings) {
     engine.scene().create("Dark").add<Light>().setEnabled(false);
     auto& sun = engine.scene().create("Sun").add<Light>();
     engine.scene().create("Moon").add<Light>();
@@ -78,7 +78,7 @@ TEST_F(FramePlan, TakesTheFirstEnabledLightAndSettings) {
     EXPECT_EQ(contents.settings, &settings);
 }
 
-TEST_F(FramePlan, SplitScreenHalvesGetTheirPixelsAndAspect) {
+TEST_F(RenderFramePlan, SplitScreenHalvesGetTheirPixelsAndAspect) {
     camera("P1", {0, 0.5f, 1, 1});
     camera("P2", {0, -0.5f, 1, 1});
     plan();
@@ -90,7 +90,7 @@ TEST_F(FramePlan, SplitScreenHalvesGetTheirPixelsAndAspect) {
     EXPECT_NEAR(aspect, 1280.0f / 360.0f, 1e-4);
 }
 
-TEST_F(FramePlan, OrdersByDepthWithTextureCamerasFirst) {
+TEST_F(RenderFramePlan, OrdersByDepthWithTextureCamerasFirst) {
     camera("Overlay", {0, 0, 1, 1}, 5);
     camera("Main", {0, 0, 1, 1}, -1);
     camera("SameDepthA", {0, 0, 1, 1}, 2);
@@ -102,7 +102,7 @@ TEST_F(FramePlan, OrdersByDepthWithTextureCamerasFirst) {
     EXPECT_EQ(passes[0].viewport, (PixelRect{0, 0, 256, 128}));  // the texture's size, not the screen's
 }
 
-TEST_F(FramePlan, LeavesOutCamerasThatCannotDraw) {
+TEST_F(RenderFramePlan, LeavesOutCamerasThatCannotDraw) {
     camera("OffScreen", {0, -1, 1, 1});
     camera("NoTexture", {0, 0, 1, 1}).targetTexture = 99;
     camera("Disabled", {0, 0, 1, 1}).setEnabled(false);
@@ -112,7 +112,7 @@ TEST_F(FramePlan, LeavesOutCamerasThatCannotDraw) {
     EXPECT_EQ(order(), (std::vector<std::string>{"Ok"}));
 }
 
-TEST_F(FramePlan, PassMatricesFollowTheCameraTransform) {
+TEST_F(RenderFramePlan, PassMatricesFollowTheCameraTransform) {
     Camera& cam = camera("Cam", {0, 0, 1, 1});
     cam.transform().setPosition({0, 5, -10});
     cam.transform().lookAt({0, 5, 0});

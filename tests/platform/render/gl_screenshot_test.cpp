@@ -69,7 +69,7 @@ const Color kBox2{0.9f, 0.9f, 0.1f, 1};
 const Color kQuad{1, 0, 1, 1};
 const Color kPreviewSky{1, 0.6f, 0, 1};
 
-class GlFrame : public ::testing::Test {
+class RenderGlFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         // Without any display, SDL's off-screen driver still gives OpenGL.
@@ -124,7 +124,7 @@ protected:
     Renderer* renderer_ = nullptr;
 };
 
-TEST_F(GlFrame, SplitScreenShowsEachCamerasPictureAndTheInterfaceOnTop) {
+TEST_F(RenderGlFrame, SplitScreenShowsEachCamerasPictureAndTheInterfaceOnTop) {
     auto box = std::make_shared<const Mesh>(makeBox({2, 2, 2}));
     camera("P1", {0, 0, 0}, {0, 0.5f, 1, 1}, kSky1);
     camera("P2", {100, 0, 0}, {0, -0.5f, 1, 1}, kSky2);
@@ -179,7 +179,7 @@ TEST_F(GlFrame, SplitScreenShowsEachCamerasPictureAndTheInterfaceOnTop) {
     EXPECT_EQ(renderer_->stats().cameraPasses, 3);
 }
 
-TEST_F(GlFrame, LitFacesTowardsTheLightAreBrighterAndTheSkyFillsSkyboxCameras) {
+TEST_F(RenderGlFrame, LitFacesTowardsTheLightAreBrighterAndTheSkyFillsSkyboxCameras) {
     Camera& cam = camera("Cam", {0, 3, -8}, {0, 0, 1, 1}, {0, 0, 0, 1});
     cam.clearFlags = CameraClearFlags::Skybox;
     cam.transform().lookAt({0, 0, 0});
@@ -197,7 +197,7 @@ TEST_F(GlFrame, LitFacesTowardsTheLightAreBrighterAndTheSkyFillsSkyboxCameras) {
     EXPECT_EQ(top.r, top.g);  // white light on a white box stays grey
 }
 
-TEST_F(GlFrame, QualityLevelsSwitchBlobShadowsOnAndOff) {
+TEST_F(RenderGlFrame, QualityLevelsSwitchBlobShadowsOnAndOff) {
     Camera& cam = camera("Cam", {0, 10, 0}, {0, 0, 1, 1}, {0, 0, 0, 1});
     cam.transform().lookAt({0, 0, 0.001f});
     object("Ground", std::make_shared<const Mesh>(makePlane(50, 50)), {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1});
@@ -218,7 +218,7 @@ TEST_F(GlFrame, QualityLevelsSwitchBlobShadowsOnAndOff) {
     EXPECT_LT(high.at(640, 360).r, ground.r - 80);  // the dark disc under the car
 }
 
-TEST_F(GlFrame, ScreenSizeReachesTheInterfaceAndResolutionsAreListed) {
+TEST_F(RenderGlFrame, ScreenSizeReachesTheInterfaceAndResolutionsAreListed) {
     engine().frame();
     EXPECT_EQ(drawList_->screenWidth, 1280);
     EXPECT_EQ(drawList_->screenHeight, 720);
@@ -232,7 +232,7 @@ TEST_F(GlFrame, ScreenSizeReachesTheInterfaceAndResolutionsAreListed) {
     EXPECT_EQ(display->currentResolution(), (Resolution{1280, 720}));
 }
 
-TEST_F(GlFrame, TrailsAndParticlesAreDrawn) {
+TEST_F(RenderGlFrame, TrailsAndParticlesAreDrawn) {
     Camera& cam = camera("Cam", {0, 10, 0}, {0, 0, 1, 1}, {0, 0, 0, 1});
     cam.transform().lookAt({0, 0, 0.001f});  // straight down, +z up on screen
     object("Ground", std::make_shared<const Mesh>(makePlane(50, 50)), {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
@@ -272,7 +272,7 @@ TEST_F(GlFrame, TrailsAndParticlesAreDrawn) {
     EXPECT_EQ(puff.r, puff.b);
 }
 
-TEST_F(GlFrame, AWindowedResolutionResizesThePicture) {
+TEST_F(RenderGlFrame, AWindowedResolutionResizesThePicture) {
     Display* display = engine().service<Display>();
     ASSERT_NE(display, nullptr);
     ASSERT_TRUE(display->setResolution(800, 600, false));
@@ -287,7 +287,7 @@ TEST_F(GlFrame, AWindowedResolutionResizesThePicture) {
     EXPECT_TRUE(near(pic.at(400, 150), {0, 0, 0}));  // no camera covers the upper half
 }
 
-TEST_F(GlFrame, FullScreenAndBackKeepsPictureAndInterfaceSizesTogether) {
+TEST_F(RenderGlFrame, FullScreenAndBackKeepsPictureAndInterfaceSizesTogether) {
     Display* display = engine().service<Display>();
     ASSERT_NE(display, nullptr);
     camera("Cam", {0, 0, 0}, {0, 0, 1, 1}, kSky1);
@@ -312,7 +312,7 @@ TEST_F(GlFrame, FullScreenAndBackKeepsPictureAndInterfaceSizesTogether) {
     EXPECT_EQ(windowed.height(), 720);
 }
 
-TEST_F(GlFrame, NoScreenshotBeforeTheFirstFrame) {
+TEST_F(RenderGlFrame, NoScreenshotBeforeTheFirstFrame) {
     EXPECT_FALSE(renderer_->saveScreenshot((std::filesystem::path(::testing::TempDir()) / "none.png").string()));
 }
 

@@ -11,20 +11,20 @@
 namespace tarmac::render {
 namespace {
 
-struct Headless : ::testing::Test {
+struct RenderHeadless : ::testing::Test {
     Engine engine{test::quietEngine()};
     ui::DrawList& drawList = engine.provide<ui::DrawList>(std::make_unique<ui::DrawList>());
     Renderer& renderer = installNullRenderer(engine);
 };
 
-TEST_F(Headless, KeepsTheInterfaceScreenSize) {
+TEST_F(RenderHeadless, KeepsTheInterfaceScreenSize) {
     EXPECT_EQ(drawList.screenWidth, 0);
     engine.frame();
     EXPECT_EQ(drawList.screenWidth, 1280);
     EXPECT_EQ(drawList.screenHeight, 720);
 }
 
-TEST_F(Headless, FollowsTheDisplaysResolution) {
+TEST_F(RenderHeadless, FollowsTheDisplaysResolution) {
     Display* display = engine.service<Display>();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->setResolution(1920, 1080, true));
@@ -34,7 +34,7 @@ TEST_F(Headless, FollowsTheDisplaysResolution) {
     EXPECT_EQ(renderer.screenSize().width, 1920);
 }
 
-TEST_F(Headless, PlansTheSameCameraPassesAWindowWould) {
+TEST_F(RenderHeadless, PlansTheSameCameraPassesAWindowWould) {
     auto& p1 = engine.scene().create("P1").add<Camera>();
     p1.setViewport(0, 0.5f, 1, 1);
     auto& p2 = engine.scene().create("P2").add<Camera>();
@@ -49,7 +49,7 @@ TEST_F(Headless, PlansTheSameCameraPassesAWindowWould) {
     EXPECT_EQ(renderer.stats().frames, 2u);
 }
 
-TEST_F(Headless, RenderTexturesGetDistinctIdsAndSizes) {
+TEST_F(RenderHeadless, RenderTexturesGetDistinctIdsAndSizes) {
     const int a = renderer.createRenderTexture(256, 256);
     const int b = renderer.createRenderTexture(128, 64);
     EXPECT_GE(a, 0);
@@ -61,13 +61,13 @@ TEST_F(Headless, RenderTexturesGetDistinctIdsAndSizes) {
     EXPECT_NE(renderer.createRenderTexture(8, 8), a);  // ids are never handed out twice
 }
 
-TEST_F(Headless, ScreenshotIsRefusedWithALogLine) {
+TEST_F(RenderHeadless, ScreenshotIsRefusedWithALogLine) {
     engine.frame();
     EXPECT_FALSE(renderer.saveScreenshot("/tmp/never.png"));
     EXPECT_TRUE(engine.log().contains("headless"));
 }
 
-TEST(NullDisplay, ListsSizesAscendingOncePerSize) {
+TEST(RenderNullDisplay, ListsSizesAscendingOncePerSize) {
     NullDisplay d({{1920, 1080}, {1280, 720}, {1280, 800}, {1280, 720}}, {1280, 720});
     const auto list = d.resolutions();
     ASSERT_EQ(list.size(), 3u);
@@ -77,7 +77,7 @@ TEST(NullDisplay, ListsSizesAscendingOncePerSize) {
     EXPECT_EQ(d.currentResolution(), (Resolution{1280, 720}));
 }
 
-TEST(NullDisplay, SwitchesResolutionAndFullScreen) {
+TEST(RenderNullDisplay, SwitchesResolutionAndFullScreen) {
     NullDisplay d;
     EXPECT_FALSE(d.fullScreen());
     EXPECT_TRUE(d.setResolution(800, 600, true));
@@ -89,7 +89,7 @@ TEST(NullDisplay, SwitchesResolutionAndFullScreen) {
     EXPECT_EQ(d.currentResolution(), (Resolution{800, 600}));
 }
 
-TEST(NullDisplay, QualityLevelsAreNamedAndClamped) {
+TEST(RenderNullDisplay, QualityLevelsAreNamedAndClamped) {
     NullDisplay d;
     EXPECT_EQ(d.qualityLevelNames(), (std::vector<std::string>{"Low", "Medium", "High"}));
     EXPECT_EQ(d.qualityLevel(), 2);

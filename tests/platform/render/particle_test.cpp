@@ -7,7 +7,7 @@
 namespace tarmac::render {
 namespace {
 
-struct Particles : ::testing::Test {
+struct RenderParticles : ::testing::Test {
     Engine engine{test::quietEngine()};
     SceneObject& cloud = engine.scene().create("RespawnCloud");
     ParticleSystem& ps = cloud.add<ParticleSystem>();
@@ -20,7 +20,7 @@ struct Particles : ::testing::Test {
     }
 };
 
-TEST_F(Particles, IdleUntilPlayed) {
+TEST_F(RenderParticles, IdleUntilPlayed) {
     engine.runFrames(3);
     EXPECT_FALSE(ps.isPlaying());
     EXPECT_EQ(ps.particleCount(), 0);
@@ -29,7 +29,7 @@ TEST_F(Particles, IdleUntilPlayed) {
     EXPECT_EQ(ps.particleCount(), 12);
 }
 
-TEST_F(Particles, AOneShotPlaysUntilItsLastParticleIsGone) {
+TEST_F(RenderParticles, AOneShotPlaysUntilItsLastParticleIsGone) {
     ps.Play();
     engine.runFrames(20);  // a third of a second: the cycle is over, the particles live on
     EXPECT_FALSE(ps.isEmitting());
@@ -40,7 +40,7 @@ TEST_F(Particles, AOneShotPlaysUntilItsLastParticleIsGone) {
     EXPECT_FALSE(ps.isPlaying());
 }
 
-TEST_F(Particles, PauseFreezesAndPlayResumes) {
+TEST_F(RenderParticles, PauseFreezesAndPlayResumes) {
     ps.Play();
     engine.runFrames(5);
     const Vec3 before = ps.particles().front().position;
@@ -58,7 +58,7 @@ TEST_F(Particles, PauseFreezesAndPlayResumes) {
     EXPECT_GT(ps.particles().front().age, age);
 }
 
-TEST_F(Particles, StopEndsEmissionButLetsParticlesLiveOut) {
+TEST_F(RenderParticles, StopEndsEmissionButLetsParticlesLiveOut) {
     ps.looping = true;
     ps.rateOverTime = 100;
     ps.Play();
@@ -73,7 +73,7 @@ TEST_F(Particles, StopEndsEmissionButLetsParticlesLiveOut) {
     EXPECT_EQ(ps.particleCount(), 0);
 }
 
-TEST_F(Particles, LoopingRepeatsItsBurstAndRespectsTheCap) {
+TEST_F(RenderParticles, LoopingRepeatsItsBurstAndRespectsTheCap) {
     ps.looping = true;
     ps.startLifetime = {10, 10};
     ps.Play();
@@ -84,7 +84,7 @@ TEST_F(Particles, LoopingRepeatsItsBurstAndRespectsTheCap) {
     EXPECT_TRUE(ps.isPlaying());
 }
 
-TEST_F(Particles, SteadyRateEmitsOverTime) {
+TEST_F(RenderParticles, SteadyRateEmitsOverTime) {
     ps.burstCount = 0;
     ps.rateOverTime = 60;
     ps.duration = 10;
@@ -94,7 +94,7 @@ TEST_F(Particles, SteadyRateEmitsOverTime) {
     EXPECT_NEAR(ps.particleCount(), 30, 1);
 }
 
-TEST_F(Particles, ParticlesStartInsideTheShapeAndMoveOut) {
+TEST_F(RenderParticles, ParticlesStartInsideTheShapeAndMoveOut) {
     cloud.transform().setPosition({10, 0, 0});
     ps.shapeRadius = 1;
     ps.startSpeed = {2, 2};
@@ -109,7 +109,7 @@ TEST_F(Particles, ParticlesStartInsideTheShapeAndMoveOut) {
     EXPECT_NE(ps.particles().front().position, start);
 }
 
-TEST_F(Particles, ClearAndEmitWorkWhetherPlayingOrNot) {
+TEST_F(RenderParticles, ClearAndEmitWorkWhetherPlayingOrNot) {
     ps.Emit(5);
     EXPECT_EQ(ps.particleCount(), 5);
     EXPECT_FALSE(ps.isPlaying());
@@ -117,7 +117,7 @@ TEST_F(Particles, ClearAndEmitWorkWhetherPlayingOrNot) {
     EXPECT_EQ(ps.particleCount(), 0);
 }
 
-TEST_F(Particles, PlayOnAwakePlaysWhenTheObjectBecomesActive) {
+TEST_F(RenderParticles, PlayOnAwakePlaysWhenTheObjectBecomesActive) {
     SceneObject& dust = engine.scene().create("Dust");
     dust.setActive(false);
     auto& d = dust.add<ParticleSystem>();
@@ -127,7 +127,7 @@ TEST_F(Particles, PlayOnAwakePlaysWhenTheObjectBecomesActive) {
     EXPECT_TRUE(d.isPlaying());
 }
 
-TEST_F(Particles, ColourAndSizeBlendOverLife) {
+TEST_F(RenderParticles, ColourAndSizeBlendOverLife) {
     ps.startColor = {1, 1, 1, 1};
     ps.endColor = {0, 0, 0, 0};
     ps.endSizeScale = 3;

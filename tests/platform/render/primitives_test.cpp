@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "platform/render/primitives.hpp"
@@ -14,11 +15,13 @@ struct PrimitiveCase {
     std::size_t vertices;
     std::size_t triangles;
     Vec3 boundsMin, boundsMax;
+    bool flat = false;
 };
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
 
-class Primitive : public ::testing::TestWithParam<PrimitiveCase> {};
+class RenderPrimitive : public ::testing::TestWithParam<PrimitiveCase> {};
 
-TEST_P(Primitive, HasTheExpectedCountsAndBounds) {
+TEST_P(RenderPrimitive, HasTheExpectedCountsAndBounds) {
     const PrimitiveCase& c = GetParam();
     const Mesh m = c.make();
     EXPECT_EQ(m.vertices.size(), c.vertices);
@@ -30,7 +33,7 @@ TEST_P(Primitive, HasTheExpectedCountsAndBounds) {
     }
 }
 
-TEST_P(Primitive, NormalsAreUnitAndUvsInRange) {
+TEST_P(RenderPrimitive, NormalsAreUnitAndUvsInRange) {
     const Mesh m = GetParam().make();
     for (const Vertex& v : m.vertices) {
         EXPECT_NEAR(glm::length(v.normal), 1, 1e-4);
@@ -43,7 +46,7 @@ TEST_P(Primitive, NormalsAreUnitAndUvsInRange) {
 
 // Front faces wind clockwise as seen on screen: in the left-handed world the cross product of
 // the first two edges then points out of the front, the way the vertex normals point.
-TEST_P(Primitive, TrianglesFaceTheirNormalsAndNoneIsDegenerate) {
+TEST_P(RenderPrimitive, TrianglesFaceTheirNormalsAndNoneIsDegenerate) {
     const Mesh m = GetParam().make();
     for (std::size_t t = 0; t < m.indices.size(); t += 3) {
         const Vertex& a = m.vertices[m.indices[t]];
@@ -56,18 +59,21 @@ TEST_P(Primitive, TrianglesFaceTheirNormalsAndNoneIsDegenerate) {
     }
 }
 
-TEST_P(Primitive, ClosedShapesHaveNormalsPointingAwayFromTheCentre) {
+TEST_P(RenderPrimitive, NormalsPointOutOfTheShape) {
     const PrimitiveCase& c = GetParam();
-    if (std::string(c.name) == "plane") GTEST_SKIP() << "a plane has no inside";
     const Mesh m = c.make();
     for (const Vertex& v : m.vertices) {
+        if (c.flat) {
+            EXPECT_NEAR(glm::dot(v.normal, Vec3{0, 1, 0}), 1, 1e-5);  // a plane faces up
+            continue;
+        }
         if (glm::length(v.position) < 1e-5f) continue;
-        EXPECT_GE(glm::dot(v.normal, v.position), -1e-5f);
+        EXPECT_GE(glm::dot(v.normal, v.position), -1e-5f);  // away from the centre
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, Primitive,
+    Shapes, RenderPrimitive,
     ::testing::Values(
         PrimitiveCase{"box", [] { return makeBox({2, 4, 6}); }, 24, 12, {-1, -2, -3}, {1, 2, 3}},
         // Side ring of (segments + 1) pairs, then two caps of a centre and (segments + 1) rim points.
@@ -75,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         PrimitiveCase{"cone", [] { return makeCone(1, 2, 8); }, 24 + 10, 8 + 8, {-1, -1, -1}, {1, 1, 1}},
         // (rings + 1) x (segments + 1) grid; the pole rows lose one triangle per cell.
         PrimitiveCase{"sphere", [] { return makeSphere(2, 8, 4); }, 5 * 9, 8 * 4 * 2 - 2 * 8, {-2, -2, -2}, {2, 2, 2}},
-        PrimitiveCase{"plane", [] { return makePlane(10, 4, 5, 2); }, 6 * 3, 5 * 2 * 2, {-5, 0, -2}, {5, 0, 2}}),
+        PrimitiveCase{"plane", [] { return makePlane(10, 4, 5, 2); }, 6 * 3, 5 * 2 * 2, {-5, 0, -2}, {5, 0, 2}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Primitive, TooFewSegmentsAreRaisedToAUsableShape) {
+TEST(RenderPrimitive, TooFewSegmentsAreRaisedToAUsableShape) {
     const Mesh c = makeCylinder(1, 1, 0);
     EXPECT_EQ(c.triangleCount(), 3u * 2 + 3u * 2);
     const Mesh s = makeSphere(1, 1, 1);
@@ -86,7 +92,7 @@ TEST(Primitive, TooFewSegmentsAreRaisedToAUsableShape) {
     EXPECT_GT(s.triangleCount(), 0u);
 }
 
-TEST(Strip, RunsThroughThePointsWithTheirWidth) {
+TEST(RenderStrip, RunsThroughThePointsWithTheirWidth) {
     const std::vector<StripPoint> points{
         {{0, 0, 0}, {0, 1, 0}, 2, {1, 0, 0, 1}},
         {{0, 0, 5}, {0, 1, 0}, 2, {0, 1, 0, 1}},
@@ -109,20 +115,20 @@ TEST(Strip, RunsThroughThePointsWithTheirWidth) {
     }
 }
 
-TEST(Strip, NeedsTwoPoints) {
+TEST(RenderStrip, NeedsTwoPoints) {
     EXPECT_TRUE(makeStrip({}).vertices.empty());
     const std::vector<StripPoint> one{{}};
     EXPECT_TRUE(makeStrip(one).indices.empty());
 }
 
-TEST(Strip, PointsOnTopOfEachOtherKeepTheLastSideInsteadOfCollapsing) {
+TEST(RenderStrip, PointsOnTopOfEachOtherKeepTheLastSideInsteadOfCollapsing) {
     const std::vector<StripPoint> points{{{0, 0, 0}}, {{0, 0, 1}}, {{0, 0, 1}}, {{0, 0, 1}}};
     const Mesh m = makeStrip(points);
     for (std::size_t i = 0; i < m.vertices.size(); i += 2)
         EXPECT_NEAR(glm::length(m.vertices[i + 1].position - m.vertices[i].position), 1, 1e-5) << i;
 }
 
-TEST(MeshBuilding, AppendOffsetsIndicesAndPositions) {
+TEST(RenderMeshBuilding, AppendOffsetsIndicesAndPositions) {
     Mesh m = makeBox();
     const Mesh other = makeBox();
     m.append(other, {10, 0, 0});
@@ -132,7 +138,7 @@ TEST(MeshBuilding, AppendOffsetsIndicesAndPositions) {
     EXPECT_EQ(m.indices[36], 24u + other.indices[0]);
 }
 
-TEST(MeshBuilding, RecalculatedNormalsFollowTheWinding) {
+TEST(RenderMeshBuilding, RecalculatedNormalsFollowTheWinding) {
     Mesh m;
     m.vertices = {{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 1}}, {{1, 0, 0}}};
     for (Vertex& v : m.vertices) v.normal = {0, 0, 0};
@@ -141,7 +147,7 @@ TEST(MeshBuilding, RecalculatedNormalsFollowTheWinding) {
     for (const Vertex& v : m.vertices) EXPECT_NEAR(glm::dot(v.normal, Vec3{0, 1, 0}), 1, 1e-5);
 }
 
-TEST(MeshBuilding, ValidityCatchesBadIndices) {
+TEST(RenderMeshBuilding, ValidityCatchesBadIndices) {
     Mesh m = makeBox();
     EXPECT_TRUE(m.valid());
     m.indices.push_back(0);
@@ -151,7 +157,7 @@ TEST(MeshBuilding, ValidityCatchesBadIndices) {
     EXPECT_FALSE(m.valid());  // names a missing vertex
 }
 
-TEST(MeshBuilding, PaintColoursEveryVertex) {
+TEST(RenderMeshBuilding, PaintColoursEveryVertex) {
     Mesh m = makeCone();
     EXPECT_FALSE(m.hasVertexColors);
     paint(m, {1, 0, 0, 1});

@@ -7,7 +7,7 @@
 namespace tarmac::render {
 namespace {
 
-struct Trail : ::testing::Test {
+struct RenderTrail : ::testing::Test {
     Engine engine{test::quietEngine()};
     SceneObject& car = engine.scene().create("Car");
     SceneObject& wheel = car.addChild("Wheel");
@@ -26,7 +26,7 @@ struct Trail : ::testing::Test {
     }
 };
 
-TEST_F(Trail, LaysPointsAsTheObjectMovesFarEnough) {
+TEST_F(RenderTrail, LaysPointsAsTheObjectMovesFarEnough) {
     drive(10, 0.2f);  // 2 m: a point at least every 0.5 m
     ASSERT_GE(trail.points().size(), 4u);
     for (std::size_t i = 1; i < trail.points().size(); ++i) {
@@ -37,14 +37,14 @@ TEST_F(Trail, LaysPointsAsTheObjectMovesFarEnough) {
     EXPECT_EQ(trail.head()->position, wheel.transform().position());
 }
 
-TEST_F(Trail, StandingStillLaysNothingNew) {
+TEST_F(RenderTrail, StandingStillLaysNothingNew) {
     drive(3, 1);
     const std::size_t laid = trail.points().size();
     engine.runFrames(5);
     EXPECT_EQ(trail.points().size(), laid);
 }
 
-TEST_F(Trail, PointsExpireAfterTheTrailTime) {
+TEST_F(RenderTrail, PointsExpireAfterTheTrailTime) {
     drive(5, 1);
     ASSERT_FALSE(trail.points().empty());
     trail.emitting = false;
@@ -53,7 +53,7 @@ TEST_F(Trail, PointsExpireAfterTheTrailTime) {
     EXPECT_FALSE(trail.head());
 }
 
-TEST_F(Trail, StaysLyingInTheWorldWhenDetachedFromTheCar) {
+TEST_F(RenderTrail, StaysLyingInTheWorldWhenDetachedFromTheCar) {
     trail.time = 1000;  // a skid mark that stays
     drive(10, 1);
     wheel.setParent(nullptr);  // the skid ends: the mark stays where it was laid
@@ -66,7 +66,7 @@ TEST_F(Trail, StaysLyingInTheWorldWhenDetachedFromTheCar) {
     EXPECT_LT(wheel.transform().position().z, car.transform().position().z - 5);
 }
 
-TEST_F(Trail, FadesFromStartToEndColourOverItsTime) {
+TEST_F(RenderTrail, FadesFromStartToEndColourOverItsTime) {
     trail.startColor = {1, 0, 0, 1};
     trail.endColor = {0, 0, 1, 0};
     EXPECT_EQ(trail.colorAt(0), trail.startColor);
@@ -74,7 +74,7 @@ TEST_F(Trail, FadesFromStartToEndColourOverItsTime) {
     EXPECT_EQ(trail.colorAt(5), trail.endColor);
 }
 
-TEST_F(Trail, KeepsAtMostMaxPoints) {
+TEST_F(RenderTrail, KeepsAtMostMaxPoints) {
     trail.maxPoints = 5;
     trail.time = 1000;
     drive(20, 1);
@@ -82,7 +82,7 @@ TEST_F(Trail, KeepsAtMostMaxPoints) {
     EXPECT_NEAR(trail.points().back().position.z, 20, 1e-4);  // the newest are kept
 }
 
-TEST_F(Trail, ACloneStartsWithoutTheOriginalsPoints) {
+TEST_F(RenderTrail, ACloneStartsWithoutTheOriginalsPoints) {
     drive(5, 1);
     ASSERT_FALSE(trail.points().empty());
     SceneObject& copy = engine.scene().instantiate(wheel);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/render/ui_clip.hpp"
 
 namespace tarmac::render {
@@ -11,10 +13,11 @@ struct ClipCase {
     bool visible;
     ui::UiRect outRect, outUv;
 };
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
-class UiClip : public ::testing::TestWithParam<ClipCase> {};
+class RenderUiClip : public ::testing::TestWithParam<ClipCase> {};
 
-TEST_P(UiClip, CutsTheQuadAndItsTextureTogether) {
+TEST_P(RenderUiClip, CutsTheQuadAndItsTextureTogether) {
     const ClipCase& c = GetParam();
     ui::UiQuad q;
     q.rect = c.rect;
@@ -32,7 +35,7 @@ TEST_P(UiClip, CutsTheQuadAndItsTextureTogether) {
 const ui::UiRect kNoClip{-1e9f, -1e9f, 1e9f, 1e9f};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UiClip,
+    Cases, RenderUiClip,
     ::testing::Values(
         ClipCase{"inside", {10, 10, 20, 30}, {0, 0, 1, 1}, kNoClip, true, {10, 10, 20, 30}, {0, 0, 1, 1}},
         ClipCase{"cut right half", {0, 0, 100, 10}, {0, 0, 1, 1}, {0, 0, 50, 10}, true, {0, 0, 50, 10}, {0, 0, 0.5f, 1}},

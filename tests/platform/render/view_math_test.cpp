@@ -17,7 +17,7 @@ struct Projected {
     std::optional<Vec3> at(Vec3 world) const { return worldToViewportPixels(viewProjection, viewport, world); }
 };
 
-TEST(ViewConventions, APointAheadLandsInTheMiddleOfTheViewport) {
+TEST(RenderViewConventions, APointAheadLandsInTheMiddleOfTheViewport) {
     const Projected cam({1, 2, 3}, Quat{1, 0, 0, 0});
     const auto p = cam.at({1, 2, 13});
     ASSERT_TRUE(p);
@@ -26,7 +26,7 @@ TEST(ViewConventions, APointAheadLandsInTheMiddleOfTheViewport) {
     EXPECT_NEAR(p->z, 10, 1e-3);  // distance along the view
 }
 
-TEST(ViewConventions, RightIsRightAndUpIsUpOnScreen) {
+TEST(RenderViewConventions, RightIsRightAndUpIsUpOnScreen) {
     const Projected cam({0, 0, 0}, Quat{1, 0, 0, 0});
     const auto right = cam.at({1, 0, 10});
     const auto up = cam.at({0, 1, 10});
@@ -37,12 +37,12 @@ TEST(ViewConventions, RightIsRightAndUpIsUpOnScreen) {
     EXPECT_NEAR(up->x, 400, 1e-3);
 }
 
-TEST(ViewConventions, PointsBehindTheCameraAreNotProjected) {
+TEST(RenderViewConventions, PointsBehindTheCameraAreNotProjected) {
     const Projected cam({0, 0, 0}, Quat{1, 0, 0, 0});
     EXPECT_FALSE(cam.at({0, 0, -5}));
 }
 
-TEST(ViewConventions, TheCameraLooksAlongItsTurnedForward) {
+TEST(RenderViewConventions, TheCameraLooksAlongItsTurnedForward) {
     // Turned about y, the camera sees along its own forward, its own right on the right.
     const Quat yaw = quatFromEuler({0, 90, 0});
     const Projected cam({0, 0, 0}, yaw);
@@ -57,7 +57,7 @@ TEST(ViewConventions, TheCameraLooksAlongItsTurnedForward) {
     EXPECT_FALSE(cam.at(-forward * 10.0f));
 }
 
-TEST(ViewConventions, TheVerticalFieldOfViewSpansTheViewportHeight) {
+TEST(RenderViewConventions, TheVerticalFieldOfViewSpansTheViewportHeight) {
     const Projected cam({0, 0, 0}, Quat{1, 0, 0, 0}, 90);
     // At 90 degrees, a point as high as it is far lies on the top edge.
     const auto top = cam.at({0, 10, 10});
@@ -65,7 +65,7 @@ TEST(ViewConventions, TheVerticalFieldOfViewSpansTheViewportHeight) {
     EXPECT_NEAR(top->y, 400, 1e-2);
 }
 
-TEST(ViewConventions, DepthGrowsWithDistanceInsideTheClipRange) {
+TEST(RenderViewConventions, DepthGrowsWithDistanceInsideTheClipRange) {
     const Mat4 vp = projectionMatrix(60, 1, 1, 100) * viewMatrix({0, 0, 0}, Quat{1, 0, 0, 0});
     auto ndcZ = [&](float z) {
         const Vec4 c = vp * Vec4(0, 0, z, 1);
@@ -76,7 +76,7 @@ TEST(ViewConventions, DepthGrowsWithDistanceInsideTheClipRange) {
     EXPECT_LT(ndcZ(10), ndcZ(50));
 }
 
-TEST(Frustum, KeepsWhatTheCameraCanSeeAndDropsTheRest) {
+TEST(RenderFrustum, KeepsWhatTheCameraCanSeeAndDropsTheRest) {
     const Mat4 vp = projectionMatrix(60, 1, 0.5f, 100) * viewMatrix({0, 0, 0}, Quat{1, 0, 0, 0});
     const Frustum f = Frustum::fromViewProjection(vp);
     EXPECT_TRUE(f.intersectsSphere({0, 0, 50}, 1));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 
 #include "platform/render/view_math.hpp"
@@ -13,10 +15,11 @@ struct ViewportCase {
     int width, height;
     std::optional<PixelRect> expected;
 };
+void PrintTo(const ViewportCase& c, std::ostream* os) { *os << c.name; }
 
-class ViewportClipping : public ::testing::TestWithParam<ViewportCase> {};
+class RenderViewportClipping : public ::testing::TestWithParam<ViewportCase> {};
 
-TEST_P(ViewportClipping, GivesTheVisiblePixels) {
+TEST_P(RenderViewportClipping, GivesTheVisiblePixels) {
     const ViewportCase& c = GetParam();
     EXPECT_EQ(viewportPixels(c.rect, c.width, c.height), c.expected) << c.name;
 }
@@ -24,7 +27,7 @@ TEST_P(ViewportClipping, GivesTheVisiblePixels) {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ViewportClipping,
+    Cases, RenderViewportClipping,
     ::testing::Values(
         ViewportCase{"full screen", {0, 0, 1, 1}, 1280, 720, PixelRect{0, 0, 1280, 720}},
         // The split screen's player 2 rectangle hangs below the screen: only its top half shows.
@@ -49,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(ViewportClipping, SplitHalvesMeetWithoutGapOrOverlapAtAnyHeight) {
+TEST(RenderViewportClipping, SplitHalvesMeetWithoutGapOrOverlapAtAnyHeight) {
     for (int h : {1, 2, 3, 719, 720, 721, 1081}) {
         const auto upper = viewportPixels({0, 0.5f, 1, 1}, 640, h);
         const auto lower = viewportPixels({0, -0.5f, 1, 1}, 640, h);
