@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace tarmac::ui {
 
@@ -27,6 +29,10 @@ float Canvas::scaleFor(Vec2 screen) const {
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
     return std::exp2(logW + (logH - logW) * match);
+}
+
+void Canvas::OnEnable() {
+    if (auto* ui = engine().service<UiSystem>()) ui->addCanvas(*this);
 }
 
 bool Canvas::isRootCanvas() const {

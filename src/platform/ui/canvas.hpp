@@ -3,7 +3,7 @@
 // Its rectangle is the whole screen in reference units: with ScaleWithScreenSize, one unit
 // is screen / referenceResolution pixels (matching the width, the height or a blend of both
 // on a log scale); with ConstantPixelSize, `scaleFactor` pixels. Canvases are drawn in
-// ascending `sortingOrder`, equal orders in scene order.
+// ascending `sortingOrder`, equal orders in the order they were enabled.
 #include <array>
 #include <span>
 
@@ -25,6 +25,8 @@ class Canvas : public Component {
     float scaleFactor = 1;            // ConstantPixelSize
 
     static void describe(FieldList<Canvas>& f);
+
+    void OnEnable() override;
 
     // Pixels per reference unit on a screen of this size.
     float scaleFor(Vec2 screenPixels) const;

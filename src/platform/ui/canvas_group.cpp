@@ -24,11 +24,13 @@ GroupState groupStateOf(const SceneObject& object) {
     // The groups above come first, unless a group here ignores them.
     bool ignoreAbove = false;
     for (const auto& c : object.components())
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && g->ignoreParentGroups)
-            ignoreAbove = true;
+        if (&c->type() == &CanvasGroup::staticType()) {
+            const auto& g = static_cast<const CanvasGroup&>(*c);
+            ignoreAbove = ignoreAbove || (g.enabled() && g.ignoreParentGroups);
+        }
     GroupState state = !ignoreAbove && object.parent() ? groupStateOf(*object.parent()) : GroupState{};
     for (const auto& c : object.components())
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) state = state.inside(*g);
+        if (&c->type() == &CanvasGroup::staticType()) state = state.inside(static_cast<const CanvasGroup&>(*c));
     return state;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/standalone_input_module.hpp"
 #include "platform/ui/ui_events.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace tarmac::ui {
 
@@ -26,6 +27,10 @@ void EventSystem::SetSelectedGameObject(SceneObject* object) {
     selected_ = object;
     execute<SelectHandler>(object, [](SelectHandler& h) { h.OnSelect(); });
     selecting_ = false;
+}
+
+void EventSystem::OnEnable() {
+    if (auto* ui = engine().service<UiSystem>()) ui->addEventSystem(*this);
 }
 
 void EventSystem::Start() {

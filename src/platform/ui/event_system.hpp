@@ -23,6 +23,7 @@ class EventSystem : public Component {
     void SetSelectedGameObject(SceneObject* object);
     bool alreadySelecting() const { return selecting_; }
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "platform/core/component.hpp"
 #include "platform/core/field.hpp"
 #include "platform/core/math.hpp"
 #include "platform/ui/draw_list.hpp"
@@ -48,5 +49,14 @@ std::span<const EnumName> enumNames(TextAnchor);
 // Horizontal place 0 (left), 0.5 or 1 (right); vertical place 0 (bottom), 0.5 or 1 (top).
 float horizontalPlace(TextAnchor a);
 float verticalPlace(TextAnchor a);
+
+// The first component of exactly class T on an object (no subclasses), found by comparing
+// class descriptions instead of casting: the layout pass asks this for every object.
+template <class T, class O>
+T* exactComponent(const O& object) {
+    for (const auto& c : object.components())
+        if (&c->type() == &T::staticType()) return static_cast<T*>(c.get());
+    return nullptr;
+}
 
 }  // namespace tarmac::ui

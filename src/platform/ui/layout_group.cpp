@@ -46,9 +46,9 @@ void VerticalLayoutGroup::arrange(const UiRect& rect) {
     std::vector<Row> rows;
     for (const auto& child : object().children()) {
         if (!child->activeInHierarchy()) continue;
-        auto* rt = child->get<RectTransform>();
+        auto* rt = exactComponent<RectTransform>(*child);
         if (!rt) continue;
-        const LayoutElement* le = child->get<LayoutElement>();
+        const LayoutElement* le = exactComponent<LayoutElement>(*child);
         if (le && le->enabled() && le->ignoreLayout) continue;
         const bool useLe = le && le->enabled();
         // A controlled size starts from the layout element's preferred size (0 without

@@ -44,6 +44,8 @@ void ColorBlock::describe(FieldList<ColorBlock>& f) {
 
 EventSystem* currentEventSystem(const Component& from) {
     if (from.object().isTemplate()) return nullptr;
+    if (auto* ui = from.engine().service<UiSystem>()) return ui->currentEventSystem(from.engine());
+    // Without the interface system (tests of game code), search the scene.
     for (EventSystem* es : from.scene().findComponents<EventSystem>())
         if (es->enabled()) return es;
     return nullptr;

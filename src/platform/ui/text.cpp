@@ -74,8 +74,12 @@ const TextLayout& Text::layout(FontLibrary& fonts, const UiRect& rect, float uni
 void Text::prepare(GraphicBuild& build) {
     if (text.empty()) return;
     const TextLayout& l = layout(build.fonts, build.rect, build.unitsToPixels);
-    for (const PlacedGlyph& g : l.glyphs)
-        if (FontAtlas* atlas = build.fonts.atlas(g.style, l.pixelSize)) atlas->glyph(g.cp);
+    FontAtlas* atlases[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (const PlacedGlyph& g : l.glyphs) {
+        FontAtlas*& atlas = atlases[static_cast<int>(g.style)];
+        if (!atlas) atlas = build.fonts.atlas(g.style, l.pixelSize);
+        if (atlas) atlas->glyph(g.cp);
+    }
 }
 
 void Text::populate(GraphicBuild& build) {

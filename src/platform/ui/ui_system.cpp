@@ -4,6 +4,7 @@
 
 #include "platform/core/scene.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/event_system.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/layout_group.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -31,14 +32,43 @@ void UiSystem::layout(Engine& engine) {
     fonts_.setLog(&engine.log());
     clearFrame();
     const Vec2 screen = screenSize(engine);
+    findExisting(engine);
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     std::vector<Canvas*> canvases;
-    for (Canvas* c : engine.scene().findComponents<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) canvases.push_back(c);
+    for (const Ref<Canvas>& c : canvases_)
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c.get());
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases) layoutCanvas(*c, screen);
     laidOut_ = true;
     laidOutFrame_ = engine.time().frameCount;
+}
+
+void UiSystem::findExisting(Engine& engine) {
+    if (searched_) return;
+    searched_ = true;
+    for (Canvas* c : engine.scene().findComponents<Canvas>()) addCanvas(*c);
+    for (EventSystem* e : engine.scene().findComponents<EventSystem>()) addEventSystem(*e);
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+    for (const auto& c : canvases_)
+        if (c.get() == &canvas) return;
+    canvases_.push_back(&canvas);
+}
+
+void UiSystem::addEventSystem(EventSystem& events) {
+    std::erase_if(eventSystems_, [](const Ref<EventSystem>& e) { return !e; });
+    for (const auto& e : eventSystems_)
+        if (e.get() == &events) return;
+    eventSystems_.push_back(&events);
+}
+
+EventSystem* UiSystem::currentEventSystem(Engine& engine) {
+    findExisting(engine);
+    for (const auto& e : eventSystems_)
+        if (e && e->isActiveAndEnabled()) return e.get();
+    return nullptr;
 }
 
 void UiSystem::layoutCanvas(Canvas& canvas, Vec2 screen) {
@@ -48,7 +78,7 @@ void UiSystem::layoutCanvas(Canvas& canvas, Vec2 screen) {
     // Reference units, y up, origin at the screen centre -> pixels, y down, origin top left.
     const UiMap map{{scale, -scale}, screen * 0.5f};
     SceneObject& root = canvas.object();
-    if (auto* rt = root.get<RectTransform>()) {
+    if (auto* rt = exactComponent<RectTransform>(root)) {
         rt->anchorMin = rt->anchorMax = Vec2{0, 0};
         rt->pivot = Vec2{0.5f, 0.5f};
         rt->sizeDelta = size;
@@ -63,7 +93,7 @@ void UiSystem::walk(SceneObject& object, const UiRect& parentRect, const UiMap& 
     if (!object.activeInHierarchy()) return;
     UiRect rect = parentRect;
     UiMap map = parentMap;
-    if (auto* rt = object.get<RectTransform>()) {
+    if (auto* rt = exactComponent<RectTransform>(object)) {
         rt->layout(parentRect, parentMap);
         rect = rt->rect();
         map = rt->screenMap();
@@ -73,15 +103,29 @@ void UiSystem::walk(SceneObject& object, const UiRect& parentRect, const UiMap& 
 
 void UiSystem::visit(SceneObject& object, const UiRect& rect, const UiMap& map, GroupState group, float scale) {
     for (const auto& c : object.components())
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) group = group.inside(*g);
+        if (kindOf(*c).group) group = group.inside(static_cast<const CanvasGroup&>(*c));
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get()))
-            items_.push_back(Item{g, map, rect, mapRect(map, rect), group, scale});
-        if (auto* s = dynamic_cast<Selectable*>(c.get())) selectables_.push_back({s, mapRect(map, rect)});
+        const Kind& kind = kindOf(*c);
+        if (kind.graphic)
+            items_.push_back(Item{static_cast<Graphic*>(c.get()), map, rect, mapRect(map, rect), group, scale});
+        if (kind.selectable) selectables_.push_back({static_cast<Selectable*>(c.get()), mapRect(map, rect)});
+        if (kind.rows) static_cast<VerticalLayoutGroup&>(*c).arrange(rect);
     }
-    if (auto* v = object.get<VerticalLayoutGroup>(); v && v->enabled()) v->arrange(rect);
     for (const auto& child : object.children()) walk(*child, rect, map, group, scale);
+}
+
+const UiSystem::Kind& UiSystem::kindOf(const Component& c) {
+    // Casting every component of every element each frame costs more than the rest of the
+    // layout; the answer depends only on the class, so it is worked out once per class.
+    const ComponentType* type = &c.type();
+    if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+    Kind k;
+    k.group = type == &CanvasGroup::staticType();
+    k.graphic = dynamic_cast<const Graphic*>(&c) != nullptr;
+    k.selectable = dynamic_cast<const Selectable*>(&c) != nullptr;
+    k.rows = type == &VerticalLayoutGroup::staticType();
+    return kinds_.emplace(type, k).first->second;
 }
 
 void UiSystem::render(Engine& engine) {

@@ -7,9 +7,11 @@
 //
 // Layout runs at most once per frame on demand (the event system asks for it in its Update)
 // and always again when the frame renders, so the picture shows the frame's final state.
-// Quads are in drawing order; the pointer hits the reverse order.
+// Quads are in drawing order; the pointer hits the reverse order. Canvases draw in ascending
+// sorting order, equal orders in the order they were enabled.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine.hpp"
@@ -21,6 +23,7 @@
 namespace tarmac::ui {
 
 class Canvas;
+class EventSystem;
 class Graphic;
 class Selectable;
 
@@ -60,6 +63,13 @@ public:
 
     FontLibrary& fonts() { return fonts_; }
 
+    // Canvases and event systems tell the system when they are enabled, so that no frame
+    // searches the whole scene; the ones that existed before the system are found once.
+    void addCanvas(Canvas& canvas);
+    void addEventSystem(EventSystem& events);
+    // The first enabled event system still active; nullptr when there is none.
+    EventSystem* currentEventSystem(Engine& engine);
+
 private:
     struct Item {
         Graphic* graphic;
@@ -73,11 +83,20 @@ private:
     void walk(SceneObject& object, const UiRect& parentRect, const UiMap& parentMap, GroupState group, float scale);
     void visit(SceneObject& object, const UiRect& rect, const UiMap& map, GroupState group, float scale);
     void clearFrame();
+    struct Kind {
+        bool group = false, graphic = false, selectable = false, rows = false;
+    };
+    const Kind& kindOf(const Component& c);
 
     UiSystemOptions options_;
     FontLibrary fonts_;
     std::vector<Item> items_;
     std::vector<SelectableOnScreen> selectables_;
+    std::unordered_map<const ComponentType*, Kind> kinds_;
+    void findExisting(Engine& engine);
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<EventSystem>> eventSystems_;
+    bool searched_ = false;
     std::uint64_t laidOutFrame_ = 0;
     bool laidOut_ = false;
 };
