@@ -96,9 +96,11 @@ struct Builder {
         path["components"] = {component("WaypointCircuit", {{"smoothRoute", true}})};
         json children = json::array();
         const int count = std::max(8, static_cast<int>(line.length / 8.0f));
-        // Waypoints start at the start line, so progress 0 is where the race begins.
+        // The route begins a little before the start line: a car's lap count (which goes up when
+        // its progress wraps) is then already up to date when it enters the line's trigger.
         for (int i = 0; i < count; ++i) {
-            const TrackSample& s = at(startDistance + line.length * static_cast<float>(i) / static_cast<float>(count));
+            const TrackSample& s =
+                at(startDistance - kRouteLead + line.length * static_cast<float>(i) / static_cast<float>(count));
             children.push_back(object("WP_" + padded(i, 3), s.position));
         }
         path["children"] = children;

@@ -31,6 +31,8 @@ struct BuiltTrack {
 inline constexpr int kWallLayer = 16;
 inline constexpr const char* kRespawnZoneTag = "RespawnZone";
 inline constexpr const char* kCheckpointTag = "Checkpoint";
+// Metres between the start of the route and the start line.
+inline constexpr float kRouteLead = 5.0f;
 
 BuiltTrack buildTrackScene(const TrackDescription& track, const TrackSceneOptions& options = {});
 
