@@ -12,6 +12,7 @@
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/standalone_input_module.hpp"
 
 namespace tarmac {
 
@@ -43,6 +44,12 @@ void CheckForInputs::Awake() {
     eventSystem = events ? events->get<ui::EventSystem>() : nullptr;
     // Without a selection service no button can be validated: a scene-authoring problem.
     if (!eventSystem) log().warning("KVR Creator : You need an EventSystem gameObject on your scene");
+    updateInputs();
+}
+
+void CheckForInputs::Start() {
+    // Again once every object of the scene is created: on a first run the race session
+    // manager writes the default bindings at its own creation, which may come after ours.
     updateInputs();
 }
 
@@ -114,17 +121,29 @@ void CheckForInputs::rebuildGamepadNames() {
 }
 
 void CheckForInputs::pressSelected(SceneObject& selected) {
-    // Navigation events stay off while the element acts, so that the same press is not
-    // taken a second time as a submit by the interface's own input module.
+    // Navigation events stay off while the element acts. A press that is also the interface's
+    // submit input (the pads' button 16 is, by default) is left to the interface's input
+    // module, which clicks the selected button itself: the press must click once, whichever
+    // of the two runs first in the frame.
+    const bool toolkitSubmits = toolkitSubmitsThisFrame();
     ui::EventSystem* events = eventSystem.get();
     if (events) events->sendNavigationEvents = false;
     if (selected.name() == kMuteElement) {
         if (!input_partners::gamePadMuteUnMuteSound(&selected))
             log().warning("KVR Creator : Mute has no sound toggle to switch");
-    } else if (auto* button = selected.get<ui::Button>()) {
+    } else if (auto* button = selected.get<ui::Button>(); button && !toolkitSubmits) {
         button->press();
     }
     if (events) events->sendNavigationEvents = true;
+}
+
+bool CheckForInputs::toolkitSubmitsThisFrame() const {
+    const ui::EventSystem* events = eventSystem.get();
+    const auto* input = engine().service<Input>();
+    if (!events || !input || !events->sendNavigationEvents) return false;
+    const auto* module = events->object().get<ui::StandaloneInputModule>();
+    return module && module->isActiveAndEnabled() && !module->submitButton.empty() &&
+           input->buttonDown(module->submitButton);
 }
 
 void CheckForInputs::pauseGate() {

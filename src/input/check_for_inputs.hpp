@@ -36,6 +36,7 @@ class CheckForInputs : public Component {
     static void describeMethods(MethodList<CheckForInputs>& m);
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     // Reloads the four pad bindings from the store.
@@ -54,6 +55,8 @@ private:
     void rebuildGamepadNames();
     void pressSelected(SceneObject& selected);
     void pauseGate();
+    // The interface's input module takes this frame's press as a submit of the selection.
+    bool toolkitSubmitsThisFrame() const;
     // Nothing is selected (and some key went down), or the selection is a pause button.
     bool pauseAllowedFrom(const SceneObject* selected, bool anyKeyDown) const;
 };

@@ -1,0 +1,261 @@
+// Menu and pause polling: "P" and the players' pad Pause buttons open the pause page (and
+// pause an offline race), never over a result board; the pad Validate buttons press the
+// selected plain button, once, and toggle the sound on the "Mute" element.
+#include "input/check_for_inputs.hpp"
+
+#include "input/default_bindings.hpp"
+#include "input_world.hpp"
+
+namespace tarmac::test {
+namespace {
+
+// Stands in for the sound toggle of the element named "Mute": counts its gamepad toggles.
+class SoundToggleProbe : public Component {
+    TARMAC_COMPONENT(SoundToggleProbe)
+    int toggles = 0;
+    static void describeMethods(MethodList<SoundToggleProbe>& m) {
+        m.method<&SoundToggleProbe::GamePadMuteUnMuteSound>("GamePadMuteUnMuteSound");
+    }
+    void GamePadMuteUnMuteSound() { ++toggles; }
+};
+
+class PollingScene : public InputWorld {
+protected:
+    void SetUp() override {
+        writeDefaultBindings(store, nullptr);
+        setMode(keys::mode::Arcade);
+        events = &makeEventSystem();
+        module = events->object().get<ui::StandaloneInputModule>();
+        pages = &makePages();
+        makePauseManager();
+        car = &makeCar();
+        menuCanvas = scene().find("Canvas_MainMenu").get();
+        buttons = &makeCanvas("Buttons");
+        polling = &scene().create("Check_GamepadInputs").add<CheckForInputs>();
+        engine.frame();
+    }
+
+    SceneObject* selected() const { return events->currentSelectedGameObject(); }
+
+    // A button on show, selected, counting its clicks.
+    ui::Button& selectedButton(const std::string& name, const std::string& tag = std::string(kUntagged)) {
+        ui::Button& b = makeButton(*buttons, name, {400, 300});
+        b.object().setTag(tag);
+        b.onClick.addListener([this] { ++clicks; });
+        events->SetSelectedGameObject(&b.object());
+        return b;
+    }
+
+    ui::EventSystem* events = nullptr;
+    ui::StandaloneInputModule* module = nullptr;
+    Menu_Manager* pages = nullptr;
+    CarController* car = nullptr;
+    SceneObject* menuCanvas = nullptr;
+    SceneObject* buttons = nullptr;
+    CheckForInputs* polling = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(PollingScene, KeyPDuringAnOfflineRaceOpensThePausePageAndPausesOnce) {
+    module->submitButton = "Fire1";  // the race had changed it
+    ASSERT_EQ(selected(), nullptr);
+    tap("P");
+    EXPECT_EQ(pages->CurrentPage, 0);
+    ASSERT_NE(selected(), nullptr);
+    EXPECT_EQ(selected()->name(), "btn_Sound");
+    EXPECT_EQ(module->submitButton, "Submit");
+    EXPECT_TRUE(car->b_Pause);
+
+    // The pause page's own selection keeps "P" from toggling the pause back.
+    tap("P");
+    EXPECT_TRUE(car->b_Pause);
+    EXPECT_EQ(pages->CurrentPage, 0);
+}
+
+TEST_F(PollingScene, OnlineThePausePageOpensButTheRaceKeepsRunning) {
+    setMode(keys::mode::OnlineMultiPlayer);
+    tap("P");
+    EXPECT_EQ(pages->CurrentPage, 15);
+    ASSERT_NE(selected(), nullptr);
+    EXPECT_EQ(selected()->name(), "btn_ResumeOnline");
+    EXPECT_FALSE(car->b_Pause);
+}
+
+TEST_F(PollingScene, EachPlayersPadPauseButtonPausesAndOtherPadButtonsDoNot) {
+    struct Case {
+        const char* press;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"Joystick1Button9", true},   // player 1's factory Pause
+        {"Joystick2Button9", true},   // player 2's
+        {"Joystick3Button9", false},  // nobody's
+        {"Joystick1Button8", false},
+        {"Return", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        tap(c.press);
+        EXPECT_EQ(car->b_Pause, c.pauses);
+        EXPECT_EQ(pages->CurrentPage, c.pauses ? 0 : kRaceViewPage);
+        // Back to the race for the next case.
+        if (car->b_Pause) {
+            scene().find("PauseManager")->get<PauseManager>()->PauseGame();
+            pages->GoToOtherPageWithHisNumber(kRaceViewPage);
+            events->SetSelectedGameObject(nullptr);
+            engine.frame();
+        }
+    }
+}
+
+TEST_F(PollingScene, ARemappedPauseButtonTakesEffectOnceTheBindingsAreReloaded) {
+    store.setString(keys::binding(1, keys::device::Pad, keys::action::Pause), "Joystick1Button4");
+    tap("Joystick1Button4");
+    EXPECT_FALSE(car->b_Pause);  // still the binding read at creation
+    polling->updateInputs();
+    tap("Joystick1Button4");
+    EXPECT_TRUE(car->b_Pause);
+}
+
+TEST_F(PollingScene, ThePauseKeyActsFromAPauseButtonButNotFromAnyOtherSelection) {
+    ui::Button& pauseButton = selectedButton("btn_PauseOnScreen", "btn_Pause");
+    (void)pauseButton;
+    tap("P");
+    EXPECT_TRUE(car->b_Pause);
+
+    scene().find("PauseManager")->get<PauseManager>()->PauseGame();
+    selectedButton("Restart");
+    tap("P");
+    tap("Joystick1Button9");
+    EXPECT_FALSE(car->b_Pause);
+}
+
+TEST_F(PollingScene, NeitherKeyNorPadOpensThePauseWhileAResultPageIsShown) {
+    SceneObject& result = makeElement(*buttons, "Result");
+    SceneObject& saveScore = makeElement(*buttons, "SaveYourScore");
+    struct Case {
+        const char* name;
+        bool resultSet, scoreSet, resultShown, scoreShown;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"scene without a result board", false, false, false, false, true},
+        {"both pages set and hidden", true, true, false, false, true},
+        {"result board shown", true, true, true, false, false},
+        {"score entry shown", true, true, false, true, false},
+        {"only the board set", true, false, false, false, false},
+        {"only the score entry set", false, true, false, false, false},
+    };
+    for (const Case& c : cases)
+        for (const char* press : {"P", "Joystick2Button9"}) {
+            SCOPED_TRACE(std::string(c.name) + " / " + press);
+            polling->obj_Result = c.resultSet ? &result : nullptr;
+            polling->obj_SaveYourScore = c.scoreSet ? &saveScore : nullptr;
+            result.setActive(c.resultShown);
+            saveScore.setActive(c.scoreShown);
+            tap(press);
+            EXPECT_EQ(car->b_Pause, c.opens);
+            if (car->b_Pause) {
+                scene().find("PauseManager")->get<PauseManager>()->PauseGame();
+                events->SetSelectedGameObject(nullptr);
+            }
+        }
+}
+
+TEST_F(PollingScene, APadValidateButtonPressesTheSelectedPlainButtonOnce) {
+    device.connectPad("Pad A");
+    device.connectPad("Pad B");
+    struct Case {
+        const char* name;
+        const char* p1Validate;  // player 1's stored binding; player 2 keeps the factory one
+        const char* press;
+        const char* tag;
+        int clicks;
+    };
+    const Case cases[] = {
+        // The factory Validate buttons are also the interface's submit: still one click.
+        {"player 1's factory Validate", "Joystick1Button16", "Joystick1Button16", "Untagged", 1},
+        {"player 2's factory Validate", "Joystick1Button16", "Joystick2Button16", "Untagged", 1},
+        // A button that is no submit: only the polling can press.
+        {"player 1's remapped Validate", "Joystick1Button3", "Joystick1Button3", "Untagged", 1},
+        {"a tagged row is left to its own handling", "Joystick1Button3", "Joystick1Button3", "btn_Pause", 0},
+        {"a pad button that is nobody's Validate", "Joystick1Button3", "Joystick1Button2", "Untagged", 0},
+        {"a keyboard key", "Joystick1Button3", "V", "Untagged", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.setString(keys::binding(1, keys::device::Pad, keys::action::Validate), c.p1Validate);
+        polling->updateInputs();
+        clicks = 0;
+        ui::Button& b = selectedButton(c.name, c.tag);
+        tap(c.press);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_FALSE(car->b_Pause);
+        b.object().destroy();
+        engine.frame();
+    }
+}
+
+TEST_F(PollingScene, ARemappedValidateButtonThatIsNoSubmitStillPressesOnce) {
+    device.connectPad("Pad A");
+    device.connectPad("Pad B");
+    store.setString(keys::binding(2, keys::device::Pad, keys::action::Validate), "Joystick2Button3");
+    polling->updateInputs();
+    selectedButton("Play");
+    tap("Joystick2Button3");
+    EXPECT_EQ(clicks, 1);
+    // The pad numbers in use were listed for the match.
+    ASSERT_EQ(polling->l_gamepadNames.size(), 2u);
+    EXPECT_EQ(polling->l_gamepadNames[1], "Pad B : 1");
+    // Navigation is on again afterwards.
+    EXPECT_TRUE(events->sendNavigationEvents);
+}
+
+TEST_F(PollingScene, AValidateButtonOfAPadThatIsNotConnectedPressesNothing) {
+    device.connectPad("Pad A");
+    store.setString(keys::binding(2, keys::device::Pad, keys::action::Validate), "Joystick2Button3");
+    polling->updateInputs();
+    selectedButton("Play");
+    tap("Joystick2Button3");
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PollingScene, TheMuteElementIsToggledNotClicked) {
+    device.connectPad("Pad A");
+    store.setString(keys::binding(1, keys::device::Pad, keys::action::Validate), "Joystick1Button3");
+    polling->updateInputs();
+    ui::Button& mute = selectedButton("Mute");
+    auto& sound = mute.object().add<SoundToggleProbe>();
+    tap("Joystick1Button3");
+    EXPECT_EQ(sound.toggles, 1);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PollingScene, TheFirstRaceOnAFreshStoreReadsBindingsWrittenLaterInItsCreation) {
+    // A new scene in which the polling is created before the bindings exist.
+    store.deleteAll();
+    setMode(keys::mode::Arcade);
+    auto& late = scene().create("Check_GamepadInputs 2").add<CheckForInputs>();
+    EXPECT_EQ(late.inputPauseJoystick1, "");
+    writeDefaultBindings(store, nullptr);  // the session manager's creation step
+    engine.frame();
+    EXPECT_EQ(late.inputPauseJoystick1, "Joystick1Button9");
+    EXPECT_EQ(late.inputValidateJoystick2, "Joystick2Button16");
+}
+
+class PollingWithoutEventSystem : public InputWorld {};
+
+TEST_F(PollingWithoutEventSystem, TheSceneErrorIsLoggedAndPStillPauses) {
+    writeDefaultBindings(store, nullptr);
+    setMode(keys::mode::Arcade);
+    makePauseManager();
+    CarController& car = makeCar();
+    scene().create("Check_GamepadInputs").add<CheckForInputs>();
+    EXPECT_TRUE(engine.log().contains("KVR Creator : You need an EventSystem gameObject on your scene"));
+    engine.frame();
+    tap("P");
+    EXPECT_TRUE(car.b_Pause);
+}
+
+}  // namespace
+}  // namespace tarmac::test
