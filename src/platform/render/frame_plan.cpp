@@ -89,4 +89,31 @@ void planCameras(const std::vector<Camera*>& cameras, TargetSize screen, const R
     });
 }
 
+bool screenFullyCleared(const std::vector<CameraPass>& passes, TargetSize screen) {
+    std::vector<PixelRect> rects;
+    std::vector<int> xs{0, screen.width}, ys{0, screen.height};
+    for (const CameraPass& p : passes) {
+        const CameraClearFlags f = p.camera->clearFlags;
+        if (p.targetTexture >= 0 || (f != CameraClearFlags::Skybox && f != CameraClearFlags::SolidColor)) continue;
+        rects.push_back(p.viewport);
+        xs.insert(xs.end(), {p.viewport.x, p.viewport.x + p.viewport.width});
+        ys.insert(ys.end(), {p.viewport.y, p.viewport.y + p.viewport.height});
+    }
+    if (rects.empty()) return false;
+    // The cells between all rectangle edges: each must lie inside some rectangle.
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        if (xs[i] == xs[i + 1] || xs[i] < 0 || xs[i + 1] > screen.width) continue;
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            if (ys[j] == ys[j + 1] || ys[j] < 0 || ys[j + 1] > screen.height) continue;
+            const bool inside = std::any_of(rects.begin(), rects.end(), [&](const PixelRect& r) {
+                return r.x <= xs[i] && xs[i + 1] <= r.x + r.width && r.y <= ys[j] && ys[j + 1] <= r.y + r.height;
+            });
+            if (!inside) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace tarmac::render

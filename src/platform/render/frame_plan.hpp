@@ -61,4 +61,8 @@ using RenderTextureSize = std::function<std::optional<TargetSize>(int id)>;
 void planCameras(const std::vector<Camera*>& cameras, TargetSize screen, const RenderTextureSize& textureSize,
                  std::vector<CameraPass>& out);
 
+// True when the screen passes that clear their colour cover every pixel of the screen, so
+// that nothing needs clearing before them.
+bool screenFullyCleared(const std::vector<CameraPass>& passes, TargetSize screen);
+
 }  // namespace tarmac::render

@@ -125,5 +125,30 @@ TEST_F(RenderFramePlan, PassMatricesFollowTheCameraTransform) {
     EXPECT_NEAR(p->z, 10, 1e-3);
 }
 
+TEST_F(RenderFramePlan, KnowsWhenTheCamerasClearTheWholeScreen) {
+    struct Case {
+        const char* name;
+        std::vector<ViewportRect> rects;
+        CameraClearFlags flags;
+        bool covered;
+    };
+    const std::vector<Case> cases{
+        {"one full screen camera", {{0, 0, 1, 1}}, CameraClearFlags::Skybox, true},
+        {"split one above the other", {{0, 0.5f, 1, 1}, {0, -0.5f, 1, 1}}, CameraClearFlags::SolidColor, true},
+        {"side by side", {{0, 0, 0.5f, 1}, {0.5f, 0, 0.5f, 1}}, CameraClearFlags::Skybox, true},
+        {"a gap between halves", {{0, 0, 0.45f, 1}, {0.55f, 0, 0.45f, 1}}, CameraClearFlags::Skybox, false},
+        {"only the left half", {{0, 0, 0.5f, 1}}, CameraClearFlags::Skybox, false},
+        {"overlapping corners", {{0, 0, 0.6f, 0.6f}, {0.4f, 0.4f, 0.6f, 0.6f}}, CameraClearFlags::Skybox, false},
+        {"full screen but depth only", {{0, 0, 1, 1}}, CameraClearFlags::Depth, false},
+    };
+    for (const Case& c : cases) {
+        for (auto& root : engine.scene().roots()) root->destroy();
+        engine.frame();
+        for (std::size_t i = 0; i < c.rects.size(); ++i) camera("C" + std::to_string(i), c.rects[i]).clearFlags = c.flags;
+        plan();
+        EXPECT_EQ(screenFullyCleared(passes, {1280, 720}), c.covered) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tarmac::render

@@ -88,13 +88,16 @@ void GlRenderer::render(Engine& engine) {
     const Lighting lighting = lightingFor(contents_, quality);
     const float now = engine.time().time;
 
-    // What no camera covers stays black.
-    screen_.bindForDrawing();
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, screen_.width(), screen_.height());
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // What no camera covers stays black; when the cameras clear every pixel themselves (a
+    // split screen does), this clear would only cost time.
+    if (!screenFullyCleared(passes_, size)) {
+        screen_.bindForDrawing();
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, screen_.width(), screen_.height());
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     for (const CameraPass& pass : passes_) {
         if (pass.targetTexture >= 0) {

@@ -45,7 +45,7 @@ ScenePass::ScenePass(const Programs& programs, MeshCache& meshes, TextureCache& 
     shadowMaterial_.color = {0, 0, 0, 1};
 }
 
-void ScenePass::clear(const CameraPass& pass, const Lighting& lighting) {
+void ScenePass::clear(const CameraPass& pass) {
     const Camera& cam = *pass.camera;
     const PixelRect& v = pass.viewport;
     glViewport(v.x, v.y, v.width, v.height);
@@ -56,10 +56,7 @@ void ScenePass::clear(const CameraPass& pass, const Lighting& lighting) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     GLbitfield bits = 0;
     switch (cam.clearFlags) {
-    case CameraClearFlags::Skybox:
-        glClearColor(lighting.skyHorizon.x, lighting.skyHorizon.y, lighting.skyHorizon.z, 1);
-        bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-        break;
+    case CameraClearFlags::Skybox: bits = GL_DEPTH_BUFFER_BIT; break;  // the sky covers every pixel left
     case CameraClearFlags::SolidColor:
         glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, cam.backgroundColor.w);
         bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
@@ -79,12 +76,15 @@ void ScenePass::drawSky(const CameraPass& pass, const Lighting& lighting) {
     glUniform3fv(p.top, 1, glm::value_ptr(lighting.skyTop));
     glUniform3fv(p.horizon, 1, glm::value_ptr(lighting.skyHorizon));
     glUniform3fv(p.ground, 1, glm::value_ptr(lighting.skyGround));
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque surfaces on the far plane: only pixels nothing covers are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void ScenePass::setFrameUniforms(const CameraPass& pass, const Lighting& l) {
@@ -313,8 +313,7 @@ void ScenePass::buildEffects(const CameraPass& pass, const SceneContents& conten
 void ScenePass::draw(const CameraPass& pass, const SceneContents& contents, const Lighting& lighting,
                      const QualityLevel& quality, float now, RenderStats& stats) {
     lighting_ = lighting;
-    clear(pass, lighting);
-    if (pass.camera->clearFlags == CameraClearFlags::Skybox) drawSky(pass, lighting);
+    clear(pass);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -322,6 +321,10 @@ void ScenePass::draw(const CameraPass& pass, const SceneContents& contents, cons
 
     collect(pass, contents, stats);
     drawItems(0, opaqueCount_, stats);
+    if (pass.camera->clearFlags == CameraClearFlags::Skybox) {
+        drawSky(pass, lighting);
+        setFrameUniforms(pass, lighting);
+    }
 
     buildEffects(pass, contents, quality, now);
     const Mat4 identity(1);

@@ -43,7 +43,7 @@ private:
         GLuint fallbackTexture = 0;  // drawn with when the material has no texture
         bool shadow = false;
     };
-    void clear(const CameraPass& pass, const Lighting& lighting);
+    void clear(const CameraPass& pass);
     void drawSky(const CameraPass& pass, const Lighting& lighting);
     void setFrameUniforms(const CameraPass& pass, const Lighting& lighting);
     // A mesh to draw, with what goes to the card per instance.
