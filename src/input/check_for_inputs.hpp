@@ -3,7 +3,9 @@
 // presses the selected plain interface button, and a player's bound Pause button or the key
 // "P" opens the pause page. Only the pad Validate and Pause bindings of players 1 and 2 are
 // read; the interface toolkit's own navigation does the rest.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.hpp"
