@@ -83,8 +83,7 @@ void Game_Manager::Awake() {
 
     if (store && !store->hasKey(keys::BindingsSentinel)) DefaultInputsParameters();
     if (!countdown) countdown = get<Countdown>();
-    if (!lapcounter)
-        if (auto line = scene().find("StartLine_lapCounter")) lapcounter = line->get<LapCounter>();
+    findLapCounter();
 
     if (testMode() && inventoryItemList->inventoryItem.front().Canvas_TestMode) {
         auto& overlay = scene().instantiate(*inventoryItemList->inventoryItem.front().Canvas_TestMode);
@@ -92,9 +91,17 @@ void Game_Manager::Awake() {
     }
 }
 
+void Game_Manager::findLapCounter() {
+    if (!lapcounter)
+        if (auto line = scene().find("StartLine_lapCounter")) lapcounter = line->get<LapCounter>();
+}
+
 void Game_Manager::Start() {
     // A duplicate that destroyed itself on creation leaves the set-up to the first manager.
     if (object().destroyPending()) return;
+    // Scene objects are brought to life one root at a time: a start line that comes after
+    // this object in the scene file did not exist yet at creation.
+    findLapCounter();
     if (lapcounter) {
         const std::string text = "Lap 1/" + std::to_string(lapcounter->lapNumber);
         setLapText(Player1LapCounter, text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "championship/leaderboard_system.hpp"
 #include "frontend/menu_manager.hpp"
 #include "input/default_inputs_values.hpp"
 #include "platform/core/scene_object.hpp"
@@ -67,10 +68,8 @@ class Game_Manager : public Component {
     Ref<SceneObject> Player1LapCounter;
     Ref<SceneObject> Player2LapCounter;
     float TimeBetweenCongratulationAndResultBoard = 2;
-    // SEAM: the time-trial leaderboard's object, reached by the operation it describes
-    // (race/partner_seams.hpp) until its class is in the build; scene data names the same
-    // object either way.
-    Ref<SceneObject> leaderboard;
+    // The time-trial name entry and leaderboard.
+    Ref<LeaderboardSystem> leaderboard;
     Ref<SceneObject> canvasMobileInputs;
     // Default bindings data; the factory table is written when it is unset.
     Ref<DefaultInputsValues> defaultInputsValues;
@@ -110,6 +109,7 @@ class Game_Manager : public Component {
     static constexpr float kStartHeight = 0.15f;
 
 private:
+    void findLapCounter();
     void showPage(int page) const;
     void setFocus(const Ref<SceneObject>& target) const;
     void setShown(const Ref<SceneObject>& object, bool shown) const;

@@ -4,7 +4,6 @@
 #include "platform/core/core.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "race/game_manager.hpp"
-#include "race/partner_seams.hpp"
 #include "race/settings_keys.hpp"
 
 namespace tarmac {
@@ -52,8 +51,7 @@ Sequence Game_Manager::WinProcessTimeTrial() {
     showPage(10);
     co_await waitForResultBoard();
     showPage(9);
-    if (leaderboard && !race_seam::invoke(leaderboard.get(), "InitPlayerScore"))
-        log().warning("KVR Creator : " + leaderboard->name() + " has no leaderboard to show the run's time");
+    if (leaderboard) leaderboard->InitPlayerScore();
     setFocus(buttonValidateLetter_FirstSelectedObject);
 }
 

@@ -213,8 +213,10 @@ int LapCounter::slotOf(const CarPathFollow& follower) const {
 }
 
 void LapCounter::OnTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("Car")) return;
-    carCrossedLine(other.object());
+    // A car's collider may sit on the car's root or on a part of it; both count for the car.
+    SceneObject* owner = &other.object();
+    while (owner && !owner->compareTag("Car")) owner = owner->parent();
+    if (owner) carCrossedLine(*owner);
 }
 
 void LapCounter::carCrossedLine(SceneObject& carObject) {

@@ -1,5 +1,6 @@
 #include "race/register_race_components.hpp"
 
+#include "frontend/load_a_scene.hpp"
 #include "platform/data/component_registry.hpp"
 #include "race/check_car_on_his_back.hpp"
 #include "race/countdown.hpp"
@@ -8,6 +9,9 @@
 #include "race/inventory_global_prefs.hpp"
 #include "race/lap_counter.hpp"
 #include "race/pause_manager.hpp"
+#if TARMAC_RACE_HAS_CAM_FOLLOW
+#include "race/register_camera_components.hpp"
+#endif
 #include "race/respawn_order.hpp"
 #include "race/time_result.hpp"
 
@@ -23,8 +27,10 @@ void registerRaceComponents(ComponentRegistry& registry) {
     registry.add<CheckCarOnHisBack>();
     registry.add<TimeResult>();
     registry.add<PauseManager>();
+    // The restart and quit buttons of the race pages.
+    registry.add<LoadAScene>();
 #if TARMAC_RACE_HAS_CAM_FOLLOW
-    registry.add<Cam_Follow>();
+    registerCameraComponents(registry);
 #endif
 }
 

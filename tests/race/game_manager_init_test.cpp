@@ -142,6 +142,26 @@ TEST_F(InitGame, ACarWithoutItsStartPositionTakesNoSlotAndDoesNotDisplaceAnother
     EXPECT_TRUE(engine.log().contains("Start_Position_02 is missing"));
 }
 
+TEST_F(InitGame, AStartLineBuiltAfterTheManagerIsStillFound) {
+    carData({{"Red"}});
+    storeChoices(keys::mode::Arcade, 1);
+    Scene& scene = engine.scene();
+    auto& lapText = scene.create("Txt_Lap").add<ui::Text>();
+    auto gmObject = std::make_unique<SceneObject>("Game_Manager");
+    auto& gm = gmObject->add<Game_Manager>();
+    gm.inventoryItemCar = inventory;
+    gm.Player1LapCounter = &lapText.object();
+    scene.adopt(std::move(gmObject));
+    for (int n = 1; n <= 4; ++n) scene.create(startPositionName(n));
+    auto& counter = scene.create("StartLine_lapCounter").add<LapCounter>();
+    counter.lapNumber = 5;
+    engine.frame();
+    EXPECT_EQ(gm.lapcounter.get(), &counter);
+    EXPECT_EQ(lapText.text, "Lap 1/5");
+    gm.RaceStart();
+    EXPECT_TRUE(counter.startTimer);
+}
+
 TEST_F(InitGame, NoModeCreatesNoCar) {
     carData({{"Red"}});
     buildTrack();

@@ -107,6 +107,16 @@ TEST_F(LapCounterRace, CollidersThatAreNotCarsAreIgnored) {
     for (bool finished : lapCounter->raceFinished) EXPECT_FALSE(finished);
 }
 
+TEST_F(LapCounterRace, AColliderOnAPartOfTheCarCountsForTheCar) {
+    setUpRace(1);
+    go();
+    auto& body = slot(0)->object().addChild("BodyCollider");
+    auto& box = body.add<BoxCollider>();
+    slot(0)->get<CarPathFollow>()->iLapCounter = 2;
+    startLine->sendTriggerEnter(box);
+    EXPECT_EQ(p1Lap->text, "Lap 2/3");
+}
+
 // What ends the race, by mode and number of local players.
 struct FinishCase {
     const char* mode;

@@ -1,21 +1,11 @@
 // The end of a race: the congratulation page, the wait, the result board and its rows.
+#include "championship/leaderboard_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "race/time_result.hpp"
 #include "race_world.hpp"
 
 namespace tarmac::test {
 namespace {
-
-// SEAM (test side): stands in for the time-trial leaderboard and notes the call the name
-// entry page makes, through the operation the leaderboard offers to interface data.
-class LeaderboardProbe : public Component {
-    TARMAC_COMPONENT(LeaderboardProbe)
-    int shown = 0;
-    void InitPlayerScore() { ++shown; }
-    static void describeMethods(MethodList<LeaderboardProbe>& m) {
-        m.method<&LeaderboardProbe::InitPlayerScore>("InitPlayerScore");
-    }
-};
 
 class RaceEnd : public RaceWorld {
 protected:
@@ -92,14 +82,16 @@ TEST_F(RaceEnd, PausingDuringTheCongratulationExtendsIt) {
 TEST_F(RaceEnd, TimeTrialOpensTheNameEntryAndShowsTheRunsTime) {
     setUpRace(keys::mode::TimeTrial, 1);
     auto& leaderboardObject = engine.scene().create("LeaderboardSystem");
-    auto& probe = leaderboardObject.add<LeaderboardProbe>();
-    manager->leaderboard = &leaderboardObject;
+    auto& leaderboard = leaderboardObject.add<LeaderboardSystem>();
+    auto& score = engine.scene().create("Txt_Leaderboard_Score").add<ui::Text>();
+    leaderboard.txt_Leaderboard_Score = &score;
+    manager->leaderboard = &leaderboard;
     finish(0, 62.25f);
     EXPECT_EQ(page(), 10);
     EXPECT_EQ(store->getInt(keys::CurrentScore), 62250);
     engine.runFrames(101);
     EXPECT_EQ(page(), 9);
-    EXPECT_EQ(probe.shown, 1);
+    EXPECT_EQ(score.text, "01:02:250") << "the name entry shows the run's time";
 }
 
 TEST_F(RaceEnd, TheBoardAddsRowsStrictlyInPositionOrder) {

@@ -4,6 +4,8 @@
 // and the car data) and a small track scene (grid positions, start line, queue, pages).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "platform/ui/text.hpp"
 #include "frontend/menu_manager.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "race/countdown.hpp"
 #include "race/game_manager.hpp"
 #include "race/inventory_car.hpp"
@@ -47,6 +51,8 @@ struct TrackSpec {
     bool testMode = false;
     bool tuningZone = false;
     bool hud = true;                 // position, lap and clock texts
+    bool cameras = false;            // the two follow cameras and the split-screen divider
+    bool splitScreenVertical = true;
 };
 
 class RaceWorld : public ::testing::Test {
@@ -74,6 +80,13 @@ public:
     ui::Text* p1Lap = nullptr;
     ui::Text* p2Lap = nullptr;
     SceneObject* p2Hud = nullptr;
+    SceneObject* p2HudPart2 = nullptr;
+#if TARMAC_RACE_HAS_CAM_FOLLOW
+    Cam_Follow* camP1 = nullptr;
+    Cam_Follow* camP2 = nullptr;
+#endif
+    SceneObject* divider1 = nullptr;
+    SceneObject* divider2 = nullptr;
 
     RaceWorld() {
         store = &engine.provide(SettingsStore::open(dir / "settings.db", engine.log()));
@@ -92,6 +105,8 @@ public:
         root->add<CarAI>();
         root->add<CarPathFollow>();
         root->add<BoxCollider>();
+        auto& controller = *root->get<CarController>();
+        controller.camTarget = &root->addChild("CamTarget");
         templates.push_back(std::move(root));
         return *templates.back();
     }
@@ -154,6 +169,26 @@ public:
         p1Lap = text("Txt_P1_Lap");
         p2Lap = text("Txt_P2_Lap");
         p2Hud = spec.hud ? &scene.create("Player2Position") : nullptr;
+        if (spec.hud) {
+            p2HudPart2 = &scene.create("Player2PositionPart2");
+            p2HudPart2->add<ui::RectTransform>();
+        }
+#if TARMAC_RACE_HAS_CAM_FOLLOW
+        if (spec.cameras) {
+            auto camera = [&](const char* name, bool active) {
+                auto& object = scene.create(name);
+                object.setTag("CarCamera");
+                object.add<render::Camera>();
+                auto& follow = object.add<Cam_Follow>();
+                object.setActive(active);
+                return &follow;
+            };
+            camP1 = camera("Cam_P1", true);
+            camP2 = camera("Cam_P2", false);
+            divider1 = &scene.create("LineSplitScreen_Part_01");
+            divider2 = &scene.create("LineSplitScreen_Part_02");
+        }
+#endif
 
         startLine = &scene.create("StartLine_lapCounter");
         startLine->setTag("TriggerStart");
@@ -181,6 +216,14 @@ public:
         gm.canvas_MainMenu = pages;
         gm.b_TuningZone = spec.tuningZone;
         gm.Player2Position = p2Hud;
+        gm.Player2PositionPart2 = p2HudPart2;
+#if TARMAC_RACE_HAS_CAM_FOLLOW
+        gm.cam_P1 = camP1;
+        gm.cam_P2 = camP2;
+#endif
+        gm.obj_LineSplitScreen_Part_01 = divider1;
+        gm.obj_LineSplitScreen_Part_02 = divider2;
+        gm.splitScreenVertical = spec.splitScreenVertical;
         if (spec.testMode) {
             auto prefsObject = std::make_unique<SceneObject>("InventoryGlobalPrefs");
             auto& prefs = prefsObject->add<InventoryGlobalPrefs>();
