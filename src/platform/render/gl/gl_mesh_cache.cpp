@@ -45,7 +45,7 @@ const GpuMesh* MeshCache::get(const std::shared_ptr<const Mesh>& mesh) {
     auto [it, added] = entries_.try_emplace(mesh.get());
     Entry& e = it->second;
     // A new entry, a changed mesh, or a new mesh that took the memory of one that is gone.
-    const bool stale = added || e.version != mesh->version || e.source.expired() || e.source.lock() != mesh;
+    const bool stale = added || e.version != mesh->version || e.source.lock() != mesh;
     if (stale) {
         e.source = mesh;
         e.version = mesh->version;
