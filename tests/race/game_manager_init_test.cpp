@@ -49,6 +49,7 @@ struct PlayersCase {
     int players;
     bool slot1Cpu;
     bool p2HudShown;
+    friend void PrintTo(const PlayersCase& c, std::ostream* os) { *os << "HowManyPlayers " << c.players; }
 };
 
 class InitGamePlayers : public RaceWorld, public ::testing::WithParamInterface<PlayersCase> {};
@@ -186,6 +187,7 @@ TEST_F(InitGame, ANormalRaceShowsTheFirstPageThenTheRaceView) {
 struct SpecialSceneCase {
     bool testMode;
     bool tuningZone;
+    friend void PrintTo(const SpecialSceneCase& c, std::ostream* os) { *os << (c.testMode ? "test mode" : "tuning zone"); }
 };
 
 class InitGameSpecialScenes : public RaceWorld, public ::testing::WithParamInterface<SpecialSceneCase> {};

@@ -124,6 +124,10 @@ struct FinishCase {
     std::vector<int> finishing;  // slots crossing the line for the last time, in order
     bool raceEnds;
     bool scoreStored;
+    friend void PrintTo(const FinishCase& c, std::ostream* os) {
+        *os << c.mode << ", " << c.players << " player(s), finishing:";
+        for (int s : c.finishing) *os << ' ' << s;
+    }
 };
 
 class FinishRule : public LapCounterRace, public ::testing::WithParamInterface<FinishCase> {};
@@ -171,6 +175,7 @@ TEST_F(LapCounterRace, TheRaceEndsOnceEvenWhenPlayerOneCrossesAgain) {
 struct ScoreCase {
     float seconds;
     int stored;
+    friend void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.seconds << " s -> " << c.stored; }
 };
 
 class CurrentScore : public LapCounterRace, public ::testing::WithParamInterface<ScoreCase> {};
@@ -212,6 +217,12 @@ struct TieCase {
     std::vector<int> positions;
     std::vector<float> times;
     std::vector<int> expected;
+    friend void PrintTo(const TieCase& c, std::ostream* os) {
+        *os << "positions";
+        for (int p : c.positions) *os << ' ' << p;
+        *os << ", times";
+        for (float t : c.times) *os << ' ' << t;
+    }
 };
 
 class FinishedTies : public LapCounterRace, public ::testing::WithParamInterface<TieCase> {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <limits>
 
 #include "race/race_clock_text.hpp"
@@ -12,6 +13,7 @@ namespace {
 struct ClockCase {
     float seconds;
     const char* text;
+    friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.seconds << " s"; }
 };
 
 class RaceClockText : public ::testing::TestWithParam<ClockCase> {};
