@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "vehicle/test_car.hpp"
 
@@ -15,6 +16,13 @@ enum class Motion { Resting, Driving, Turning };
 struct DriveWorld {
     TestWorld world;
     TestCar car;
+
+    // A car driving straight ahead is put back near the middle before it runs off the grid.
+    void keepOnTheGround() {
+        Transform& t = car.root->transform();
+        const Vec3 p = t.position();
+        if (std::abs(p.x) > 40 || std::abs(p.z) > 40) t.setPosition(Vec3(0, p.y, 0));
+    }
 
     explicit DriveWorld(Motion motion) {
         world.meshGround("Ground", 100);
@@ -58,6 +66,7 @@ void BM_DriveStep(benchmark::State& state) {
         rays += secondsOf(t2 - t1);
         state.SetIterationTime(secondsOf(t1 - t0));
         w.world.engine.frame();
+        w.keepOnTheGround();
     }
     state.counters["rays_ns"] = benchmark::Counter(rays * 1e9 / static_cast<double>(state.iterations()));
     state.counters["step_over_rays"] = benchmark::Counter(rays > 0 ? drive / rays : 0);
@@ -80,7 +89,10 @@ BENCHMARK(BM_OwnRayCasts);
 // seconds per wall second of a one-car race.
 void BM_OneCarFrame(benchmark::State& state) {
     DriveWorld w(Motion::Turning);
-    for (auto _ : state) w.world.engine.frame();
+    for (auto _ : state) {
+        w.world.engine.frame();
+        w.keepOnTheGround();
+    }
     state.counters["realtime_x"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kStep, benchmark::Counter::kIsRate);
 }

@@ -8,7 +8,7 @@
 
 namespace tarmac::drive {
 
-PlayerDevices readPlayerDevices(const Input* input, const CarController& car) {
+PlayerDevices readPlayerDevices(const Input* input, const CarController& car, Bindings& b) {
     PlayerDevices d;
     if (!input) return d;
     d.keyUp = input->held(car.key_Up);
@@ -16,11 +16,11 @@ PlayerDevices readPlayerDevices(const Input* input, const CarController& car) {
     d.keyLeft = input->held(car.key_Left);
     d.keyRight = input->held(car.key_Right);
     d.keyRespawn = input->held(car.key_Respawn);
-    d.padRespawn = !car.Respawn.empty() && input->button(car.Respawn);
-    d.accelAxis = input->axis(car.Input_Accelerator);
-    d.breakAxis = car.Input_Break == car.Input_Accelerator ? d.accelAxis : input->axis(car.Input_Break);
-    d.leftAxis = input->axis(car.Input_Left);
-    d.rightAxis = car.Input_Right == car.Input_Left ? d.leftAxis : input->axis(car.Input_Right);
+    d.padRespawn = b.respawn.button(*input, car.Respawn);
+    d.accelAxis = b.accelerator.axis(*input, car.Input_Accelerator);
+    d.breakAxis = car.Input_Break == car.Input_Accelerator ? d.accelAxis : b.brake.axis(*input, car.Input_Break);
+    d.leftAxis = b.left.axis(*input, car.Input_Left);
+    d.rightAxis = car.Input_Right == car.Input_Left ? d.leftAxis : b.right.axis(*input, car.Input_Right);
     return d;
 }
 

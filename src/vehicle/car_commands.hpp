@@ -4,6 +4,7 @@
 // is driven by the flags alone, so keys, pads, touch buttons and the CPU driver all reach the
 // car through the same fields.
 #include "platform/input/key_code.hpp"
+#include "vehicle/input_binding.hpp"
 
 namespace tarmac {
 
@@ -26,8 +27,13 @@ struct PlayerDevices {
     float rightAxis = 0;  // Input_Right
 };
 
+// The car's bound pad names, resolved once per name.
+struct Bindings {
+    InputBinding accelerator, brake, left, right, respawn;
+};
+
 // Reads the car's bindings; everything reads released without an input service.
-PlayerDevices readPlayerDevices(const Input* input, const CarController& car);
+PlayerDevices readPlayerDevices(const Input* input, const CarController& car, Bindings& bindings);
 
 // `devices` is nullptr for a CPU car. h is the physics step.
 void applyThrottle(CarController& car, const PlayerDevices* devices, float h);

@@ -16,6 +16,7 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
 #include "platform/input/key_code.hpp"
+#include "vehicle/car_commands.hpp"
 
 namespace tarmac {
 
@@ -213,6 +214,16 @@ class CarController : public Component {
     static float AngleDir(Vec3 _forward, Vec3 _targetDir, Vec3 _up);
 
 private:
+    // Runtime caches of the drive step; a copy starts them afresh.
+    drive::Bindings bindings_;
+    struct Applied {
+        float lean = 0;
+        Quat leanRotation{0, 0, 0, 0};
+        float steer = 0;
+        Quat steerRotation{0, 0, 0, 0};
+    };
+    Applied applied_;
+
     bool isOnline() const;
     Sequence I_ActivateCar();
     Sequence I_AllowRandomCarValue();

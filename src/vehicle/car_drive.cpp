@@ -36,6 +36,20 @@ float lerp01(float a, float b, float s) { return a + (b - a) * glm::clamp(s, 0.0
 
 void setLocalY(Transform& t, float y) { t.setLocalPosition(Vec3(0, y, 0)); }
 
+// The local height `t` gets when it is placed at world height `worldY` with its world x and z
+// kept: the same as setting that world position and reading the local y back, without
+// inverting the whole parent chain.
+float localHeightAt(const Transform& t, float worldY) {
+    const Vec3 local = t.localPosition();
+    const Transform* parent = t.parent();
+    if (!parent) return worldY;
+    const Mat4 m = parent->localToWorld();
+    const float worldNow = m[0][1] * local.x + m[1][1] * local.y + m[2][1] * local.z + m[3][1];
+    // Row y, column y of the inverse of the parent's linear part.
+    const float inverseYY = glm::inverse(glm::mat3(m))[1][1];
+    return local.y + (worldY - worldNow) * inverseYY;
+}
+
 }  // namespace
 
 void CarController::KVR_carV1() {
@@ -51,7 +65,7 @@ void CarController::KVR_carV1() {
         drive::PlayerDevices devices;
         const drive::PlayerDevices* player = nullptr;
         if (!cpu) {
-            devices = drive::readPlayerDevices(engine().service<Input>(), *this);
+            devices = drive::readPlayerDevices(engine().service<Input>(), *this, bindings_);
             player = &devices;
         }
 
@@ -77,8 +91,13 @@ void CarController::KVR_carV1() {
             else if (speed > 0.2f && turnDirection == -1 && aimOff) target = lean;
             tmpFakeBodyRotation = moveTowards(tmpFakeBodyRotation, target, (cpu ? 10.0f : 100.0f) * h);
             Transform& group = Grp_BodyPlusBlobShadow->transform();
-            const Vec3 e = group.localEulerAngles();
-            group.setLocalEulerAngles(Vec3(e.x, e.y, tmpFakeBodyRotation));
+            // Setting the same lean again would change nothing: skip the Euler round trip.
+            if (tmpFakeBodyRotation != applied_.lean || group.localRotation() != applied_.leanRotation) {
+                const Vec3 e = group.localEulerAngles();
+                group.setLocalEulerAngles(Vec3(e.x, e.y, tmpFakeBodyRotation));
+                applied_.lean = tmpFakeBodyRotation;
+                applied_.leanRotation = group.localRotation();
+            }
         }
 
         // 6. Suspension.
@@ -144,9 +163,7 @@ void CarController::KVR_carV1() {
             if (visible) {
                 if (d > 0.1f) {
                     const float lift = i < 2 ? offsetWheelFront : offsetWheelRear;
-                    const Vec3 p = visible->position();
-                    visible->setPosition(Vec3(p.x, hit->point.y - 0.03f + lift, p.z));
-                    const float y = visible->localPosition().y;
+                    const float y = localHeightAt(*visible, hit->point.y - 0.03f + lift);
                     setLocalY(*visible, y);
                     if (y > 0) setLocalY(*visible, 0);
                     if (y <= rest) setLocalY(*visible, moveTowards(y, rest, h));
@@ -235,8 +252,12 @@ void CarController::KVR_carV1() {
             // Visible steering of the front wheels.
             float& steer = tmpAngle[1];
             steer = moveTowards(steer, btn_Rotation > 0 ? 20.0f : (btn_Rotation < 0 ? -20.0f : 0.0f), 100 * h);
+            if (steer != applied_.steer || applied_.steerRotation == Quat(0, 0, 0, 0)) {
+                applied_.steer = steer;
+                applied_.steerRotation = quatFromEuler(Vec3(0, steer, 0));
+            }
             for (std::size_t i = 0; i < 2 && i < Wheel_X_Rotate.size(); ++i)
-                if (Wheel_X_Rotate[i]) Wheel_X_Rotate[i]->transform().setLocalEulerAngles(Vec3(0, steer, 0));
+                if (Wheel_X_Rotate[i]) Wheel_X_Rotate[i]->transform().setLocalRotation(applied_.steerRotation);
 
             // Engine pitch: revs with the throttle on the grid, with the speed in the race.
             if (audio_) {
@@ -265,9 +286,15 @@ void CarController::KVR_carV1() {
             tmprotate = moveTowards(tmprotate, 0, 4 * h);
         } else {
             tmprotate = moveTowards(tmprotate, 1, 4 * h);
+            // Wheels 0 and 2 spin forwards about their own x axis, 1 and 3 mirrored.
             const float spin = 1000 * h * lv.z;
+            const Quat forwards = quatFromEuler(Vec3(spin, 0, 0));
+            const Quat mirrored = quatFromEuler(Vec3(-spin, 0, 0));
             for (std::size_t i = 0; i < Wheel_Z_Rotate.size() && i < 4; ++i)
-                if (Wheel_Z_Rotate[i]) Wheel_Z_Rotate[i]->transform().rotate(Vec3(i % 2 == 0 ? spin : -spin, 0, 0));
+                if (Wheel_Z_Rotate[i]) {
+                    Transform& wheel = Wheel_Z_Rotate[i]->transform();
+                    wheel.setLocalRotation(wheel.localRotation() * (i % 2 == 0 ? forwards : mirrored));
+                }
         }
 
         const float airborne = NumberOfWheelThatTouchGround > 0 ? 1.0f : (cpu ? 0.7f : 1.0f);

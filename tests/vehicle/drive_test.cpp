@@ -38,6 +38,34 @@ TEST_F(DriveTest, RestsOnItsSpringsAtAStableHeight) {
     EXPECT_NEAR(t.position().z, 0, 0.01f);
 }
 
+TEST_F(DriveTest, VisibleWheelsFollowTheGroundSteerSpinAndTheBodyLeans) {
+    TestCar t = spawnCar();
+    seconds(1);
+    // Each step a wheel is put 0.03 below its offset above the ground, then eased back up
+    // towards its rest height by one step of h.
+    const float expected = 0.0f - 0.03f + t.car->offsetWheelFront + kStep;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Transform& wheel = t.car->Wheel_X_Rotate[i]->transform();
+        EXPECT_NEAR(wheel.position().y, expected, 1e-4f) << "wheel " << i;
+        EXPECT_EQ(wheel.localPosition().x, 0);
+        EXPECT_EQ(wheel.localPosition().z, 0);
+    }
+
+    keys.press(KeyCode::UpArrow);
+    keys.press(KeyCode::RightArrow);
+    seconds(1);
+    EXPECT_NEAR(t.car->Wheel_X_Rotate[0]->transform().localEulerAngles().y, 20, 1e-3f);
+    EXPECT_NEAR(t.car->Wheel_X_Rotate[1]->transform().localEulerAngles().y, 20, 1e-3f);
+    EXPECT_NEAR(t.car->Wheel_X_Rotate[2]->transform().localEulerAngles().y, 0, 1e-3f) << "rear wheels do not steer";
+    EXPECT_NEAR(t.car->Grp_BodyPlusBlobShadow->transform().localEulerAngles().z, 360 - t.car->BodyRotationValue, 1e-3f)
+        << "a right turn leans the body by -BodyRotationValue";
+    const Quat left = t.car->Wheel_Z_Rotate[0]->transform().localRotation();
+    const Quat right = t.car->Wheel_Z_Rotate[1]->transform().localRotation();
+    EXPECT_GT(std::fabs(left.x), 0.01f) << "the wheels spin about their x axis";
+    EXPECT_NEAR(left.x, -right.x, 1e-4f) << "the two sides spin mirrored";
+    EXPECT_NEAR(left.w, right.w, 1e-4f);
+}
+
 struct TopSpeedCase {
     const char* name;
     float difficulty;
