@@ -66,8 +66,9 @@ void CarAI::CheckObstacles() {
     // Forward rays from the nose and the front wheels; a later hit overrides an earlier one.
     if (const SceneObject* nose = car->frontCapsuleCollider.get()) {
         const Transform& n = nose->transform();
-        const Vec3 f = n.forward();
-        const Vec3 r = n.right();
+        const Quat turn = n.rotation();
+        const Vec3 f = turn * kForward;
+        const Vec3 r = turn * kRight;
         const float length = raycastLength;
         const SceneObject* frontRight = wheel(*car, 0);
         const SceneObject* frontLeft = wheel(*car, 1);
@@ -100,10 +101,10 @@ void CarAI::CheckObstacles() {
     const SceneObject* front = obj_pivotCheckCarCollisionFrontRight.get();
     const SceneObject* rear = obj_pivotCheckCarCollisionRearRight.get();
     if (front && rear) {
-        const Transform& ft = front->transform();
-        const Transform& rt = rear->transform();
-        const auto first = physics->raycast(ft.position(), -ft.forward() + 0.2f * ft.right(), 0.45f);
-        const auto second = physics->raycast(rt.position(), rt.forward() + 0.2f * rt.right(), 0.45f);
+        const Quat ft = front->transform().rotation();
+        const Quat rt = rear->transform().rotation();
+        const auto first = physics->raycast(front->transform().position(), ft * (0.2f * kRight - kForward), 0.45f);
+        const auto second = physics->raycast(rear->transform().position(), rt * (kForward + 0.2f * kRight), 0.45f);
         if (first && second && first->object->compareTag("Car") && second->object->compareTag("Car")) {
             IsTouchingCar_OnHisRight = true;
             if (WaitBeforeTakingDecision == 0 && !isSequenceRunning(kGiveWaySequence)) {
@@ -125,9 +126,10 @@ void CarAI::TurnLeftAndRight() {
     const SceneObject* nose = car->frontCapsuleCollider.get();
     const Vec3 from = nose ? nose->transform().position() : self.position();
     const Vec3 d = aim->transform().position() - from;
-    const Vec3 forward = self.forward();
+    const Quat turn = self.rotation();
+    const Vec3 forward = turn * kForward;
     angle = groundAngle(d, forward);
-    const float s = AngleDir(forward, d, self.up());
+    const float s = AngleDir(forward, d, turn * kUp);
 
     if (b_contactWithOtherCar) return;
 

@@ -13,6 +13,7 @@
 #include "ai/car_path_follow.hpp"
 #include "ai/check_other_car_collision.hpp"
 #include "ai/difficulty_manager.hpp"
+#include "ai/triggers_ai.hpp"
 #include "platform/core/core.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/settings/settings_store.hpp"

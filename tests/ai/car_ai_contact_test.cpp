@@ -163,6 +163,12 @@ TEST_F(GiveWayTest, StoppedManoeuvrePutsTheDriveForceBack) {
     EXPECT_EQ(driver.WaitBeforeTakingDecision, 0);
 }
 
+TEST_F(GiveWayTest, HandOffWithoutATargetMovesTheOtherDriversAim) {
+    right.object->get<CheckOtherCarCollision>()->CarTarget = nullptr;
+    run(1.1f);
+    EXPECT_FLOAT_EQ(aimOffset(right), 0.15f);
+}
+
 TEST_F(GiveWayTest, OnlyACarMetByBothSideRaysCounts) {
     struct Case {
         const char* name;
