@@ -15,6 +15,7 @@ bool toNumber(const std::string& text, long long& out) {
 
 std::string usage() {
     return "usage: tarmac [options]\n"
+           "       tarmac race --track NAME [race options]   (tarmac race --help)\n"
            "  --help             show this text\n"
            "  --headless         run without window and sound\n"
            "  --scene NAME       start in this scene instead of the start page\n"

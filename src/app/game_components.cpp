@@ -1,0 +1,21 @@
+#include "app/game_components.hpp"
+
+#include "ai/ai_components.hpp"
+#include "championship/register_championship_components.hpp"
+#include "frontend/frontend_components.hpp"
+#include "input/register_game_input_components.hpp"
+#include "race/register_race_components.hpp"
+#include "vehicle/vehicle_components.hpp"
+
+namespace tarmac::app {
+
+void registerGameComponents(ComponentRegistry& registry) {
+    registerVehicleComponents(registry);
+    registerAiComponents(registry);
+    registerRaceComponents(registry);
+    registerGameInputComponents(registry);
+    registerChampionshipComponents(registry);
+    registerFrontendComponents(registry);
+}
+
+}  // namespace tarmac::app

@@ -1,0 +1,69 @@
+#include "app/game_setup.hpp"
+
+#include "app/platform_components.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/audio/null_audio_backend.hpp"
+#include "platform/audio/openal/open_audio_backend.hpp"
+#include "platform/data/data.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/scripted_input.hpp"
+#include "platform/input/sdl/sdl_input.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/render/gl/gl_install.hpp"
+#include "platform/render/install.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/settings/data_dir.hpp"
+#include "platform/settings/settings_store.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "track/track_generator.hpp"
+
+namespace tarmac::app {
+
+Game createGame(const GameSetupOptions& options, const RegisterGameComponents& registerGame) {
+    Game game;
+    EngineOptions engineOptions;
+    engineOptions.seed = options.seed;
+    engineOptions.fixedFrameDuration = options.fixedFrameDuration;
+    engineOptions.logToStderr = options.logToStderr;
+    game.engine = std::make_unique<Engine>(engineOptions);
+    Engine& engine = *game.engine;
+
+    const auto dataDir = resolveDataDir(options.dataDir);
+    engine.provide(SettingsStore::open(settingsFile(dataDir), engine.log()));
+
+    DataOptions dataOptions;
+    dataOptions.contentDir = options.contentDir;
+    DataServices data = installData(engine, dataOptions);
+    registerPlatformComponents(data.components);
+    if (registerGame) registerGame(data.components);
+    registerBuiltInAssets(data.assets);
+    track::installTrackGenerator(data.generators, data.assets);
+
+    // Input first: the SDL device owns the event pump that the window relies on.
+    auto& input = engine.provide(std::make_unique<Input>());
+    game.scripted = &input.addDevice(std::make_unique<ScriptedInput>());
+    if (!options.headless)
+        if (auto sdl = SdlInput::create(engine.log())) input.addDevice(std::move(sdl));
+
+    PhysicsWorld::install(engine);
+
+    auto backend = options.headless ? std::make_unique<NullAudioBackend>() : openAudioBackend(engine.log());
+    engine.provide(std::make_unique<Audio>(std::move(backend)));
+
+    // The interface fills the draw list before the renderer draws it.
+    engine.provide(std::make_unique<ui::DrawList>());
+    engine.provide(std::make_unique<ui::UiSystem>());
+
+    if (!options.headless) {
+        render::gl::WindowOptions window;
+        window.width = options.width;
+        window.height = options.height;
+        game.renderer = render::gl::installGlRenderer(engine, window);
+        game.windowed = game.renderer != nullptr;
+        if (!game.renderer) engine.log().warning("No window could be opened; running without a picture");
+    }
+    if (!game.renderer) game.renderer = &render::installNullRenderer(engine, {options.width, options.height});
+    return game;
+}
+
+}  // namespace tarmac::app

@@ -1,0 +1,15 @@
+#pragma once
+// Offers the engine layer's own component classes (physics, rendering, sound, interface,
+// route) and its built-in assets (primitive meshes, synthesised clips) to the data files.
+namespace tarmac {
+class AssetLibrary;
+class ComponentRegistry;
+}  // namespace tarmac
+
+namespace tarmac::app {
+
+void registerPlatformComponents(ComponentRegistry& registry);
+// Primitive meshes ("Box", "Cylinder", "Cone", "Sphere", "Plane") and the game's sound clips.
+void registerBuiltInAssets(AssetLibrary& assets);
+
+}  // namespace tarmac::app

@@ -1,0 +1,236 @@
+#include "app/race_run.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "ai/car_ai.hpp"
+#include "app/game_components.hpp"
+#include "app/game_setup.hpp"
+#include "platform/core/core.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/settings/settings_store.hpp"
+#include "race/game_manager.hpp"
+#include "race/lap_counter.hpp"
+#include "race/race_clock_text.hpp"
+#include "race/settings_keys.hpp"
+#include "vehicle/car_controller.hpp"
+
+namespace tarmac::app {
+namespace {
+
+// Watches the lap counter and the cars from inside the race scene, frame by frame.
+class RaceRecorder : public Component {
+    TARMAC_COMPONENT(RaceRecorder)
+    bool autopilot = false;
+    std::vector<CarResult> cars;
+    bool handedOver = false;
+
+    void Update() override {
+        auto* gm = Game_Manager::instance.get();
+        if (!gm || !gm->b_initDone) return;
+        if (autopilot && !handedOver) {
+            // Player cars are driven by their CPU drivers from the first frame of the race.
+            for (const auto& car : gm->list_Cars)
+                if (car)
+                    if (auto* ai = car->get<CarAI>()) ai->setEnabled(true);
+            handedOver = true;
+        }
+        auto* lap = gm->lapcounter.get();
+        if (!lap || !lap->initDone) return;
+        const int slots = static_cast<int>(gm->list_Cars.size());
+        if (cars.empty()) {
+            cars.resize(slots);
+            lapStarts_.assign(slots, 0.0f);
+            lastLap_.assign(slots, 1);
+            respawning_.assign(slots, false);
+        }
+        for (int i = 0; i < slots && i < lap->slotCount(); ++i) {
+            CarController* car = gm->list_Cars[i].get();
+            CarResult& r = cars[i];
+            r.slot = i;
+            if (!car) continue;
+            r.name = car->object().name();
+            if (car->b_CarIsRespawning && !respawning_[i]) ++r.respawns;
+            respawning_[i] = car->b_CarIsRespawning;
+            if (r.finished) continue;
+            r.position = lap->carPosition[i];
+            if (lap->carLap[i] > lastLap_[i]) {
+                r.laps.push_back(lap->Timer - lapStarts_[i]);
+                lapStarts_[i] = lap->Timer;
+                lastLap_[i] = lap->carLap[i];
+            }
+            if (lap->raceFinished[i]) {
+                r.finished = true;
+                r.time = lap->carTime[i];
+                // The last lap ends at the line; drop a wrap counted a moment before it.
+                if (static_cast<int>(r.laps.size()) >= lap->lapNumber) r.laps.resize(lap->lapNumber - 1);
+                float sum = 0;
+                for (float l : r.laps) sum += l;
+                r.laps.push_back(r.time - sum);
+            }
+        }
+    }
+
+    bool allFinished() const {
+        auto* gm = Game_Manager::instance.get();
+        if (!gm || cars.empty()) return false;
+        for (std::size_t i = 0; i < cars.size(); ++i)
+            if (gm->list_Cars[i] && !cars[i].finished) return false;
+        return true;
+    }
+    float raceClock() const {
+        auto* gm = Game_Manager::instance.get();
+        return gm && gm->lapcounter ? gm->lapcounter->Timer : 0.0f;
+    }
+    int laps() const {
+        auto* gm = Game_Manager::instance.get();
+        return gm && gm->lapcounter ? gm->lapcounter->lapNumber : 3;
+    }
+
+private:
+    std::vector<float> lapStarts_;
+    std::vector<int> lastLap_;
+    std::vector<bool> respawning_;
+};
+
+std::string timeText(float seconds) { return raceClockText(seconds); }
+
+}  // namespace
+
+void storeRaceChoices(SettingsStore& store, const RaceOptions& o) {
+    store.setString(keys::WhichGameMode, o.mode == "TimeTrial" ? keys::mode::TimeTrial : keys::mode::Arcade);
+    store.setInt(keys::HowManyPlayers, o.players);
+    store.setInt(keys::DifficultyChoise, o.difficulty);
+    for (std::size_t slot = 0; slot < o.cars.size(); ++slot)
+        store.setInt(keys::carLastSelection(static_cast<int>(slot)), o.cars[slot]);
+}
+
+RaceResult runRace(Engine& engine, const RaceOptions& options) {
+    RaceResult result;
+    result.track = options.track;
+    result.seed = options.seed;
+    auto& recorder = engine.scene().create("RaceRecorder").add<RaceRecorder>();
+    recorder.autopilot = options.autopilot;
+    Ref<RaceRecorder> watch = &recorder;
+    if (options.laps)
+        if (auto lapObject = engine.scene().find("StartLine_lapCounter"))
+            if (auto* lap = lapObject.get<LapCounter>()) lap->lapNumber = *options.laps;
+
+    const double bound = options.timeLimit > 0 ? options.timeLimit : 60.0 + 150.0 * (options.laps ? *options.laps : 3);
+    const double start = engine.time().time;
+    const auto wallStart = std::chrono::steady_clock::now();
+    while (!engine.quitRequested() && watch && !watch->allFinished() && watch->raceClock() < bound &&
+           engine.time().time - start < bound + 60.0)
+        engine.frame();
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    result.simulatedSeconds = engine.time().time - start;
+    if (watch) {
+        result.cars = watch->cars;
+        result.allFinished = watch->allFinished();
+    }
+    return result;
+}
+
+std::string formatResultBoard(const RaceResult& r) {
+    std::string out = "Result board: " + r.track + " (seed " + std::to_string(r.seed) + ")\n";
+    out += "pos  slot  car                   time        respawns  laps\n";
+    std::vector<const CarResult*> order;
+    for (const auto& c : r.cars)
+        if (!c.name.empty()) order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(), [](const CarResult* a, const CarResult* b) {
+        if (a->finished != b->finished) return a->finished;
+        return a->position < b->position;
+    });
+    for (const CarResult* c : order) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%-4d %-5d %-21s %-11s %-9d ", c->position, c->slot, c->name.c_str(),
+                      c->finished ? timeText(c->time).c_str() : "DNF", c->respawns);
+        out += line;
+        for (std::size_t i = 0; i < c->laps.size(); ++i) out += (i ? "  " : "") + timeText(c->laps[i]);
+        out += "\n";
+    }
+    char tail[200];
+    std::snprintf(tail, sizeof tail, "simulated %.1f s in %.2f s of wall time: %.0fx real time%s\n", r.simulatedSeconds,
+                  r.wallSeconds, r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0,
+                  r.allFinished ? "" : " (not every car finished)");
+    return out + tail;
+}
+
+nlohmann::json resultJson(const RaceResult& r) {
+    nlohmann::json cars = nlohmann::json::array();
+    for (const auto& c : r.cars) {
+        if (c.name.empty()) continue;
+        cars.push_back({{"slot", c.slot},
+                        {"name", c.name},
+                        {"finished", c.finished},
+                        {"position", c.position},
+                        {"time", c.time},
+                        {"laps", c.laps},
+                        {"respawns", c.respawns}});
+    }
+    return {{"track", r.track},
+            {"seed", r.seed},
+            {"simulated_seconds", r.simulatedSeconds},
+            {"wall_seconds", r.wallSeconds},
+            {"cars", cars}};
+}
+
+int raceCommand(const std::vector<std::string>& args) {
+    const RaceParse parsed = parseRaceOptions(args);
+    if (parsed.options.help) {
+        std::printf("%s", raceUsage().c_str());
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "tarmac race: %s\n%s", parsed.error.c_str(), raceUsage().c_str());
+        return 2;
+    }
+    const RaceOptions& o = parsed.options;
+    GameSetupOptions setup;
+    setup.headless = o.headless;
+    setup.dataDir = o.dataDir;
+    setup.seed = o.seed;
+    setup.fixedFrameDuration = 0.02;  // one physics step per frame
+    setup.logToStderr = !o.headless;
+    Game game = createGame(setup, registerGameComponents);
+    Engine& engine = *game.engine;
+    if (auto* store = engine.service<SettingsStore>()) storeRaceChoices(*store, o);
+    if (!engine.loadSceneNow(o.track)) {
+        for (const auto& line : engine.log().lines())
+            if (line.level >= LogLevel::Warning) std::fprintf(stderr, "%s\n", line.text.c_str());
+        std::fprintf(stderr, "tarmac race: could not load the track \"%s\"\n", o.track.c_str());
+        return 1;
+    }
+
+    if (o.screenshot) {
+        for (int i = 0; i < (o.frames > 0 ? o.frames : 5); ++i) engine.frame();
+        if (!game.renderer->saveScreenshot(*o.screenshot)) return 1;
+        std::printf("saved %s\n", o.screenshot->c_str());
+        return 0;
+    }
+    if (!o.headless && game.windowed) {
+        // A race to play: real time until the window closes.
+        auto last = std::chrono::steady_clock::now();
+        while (!engine.quitRequested()) {
+            const auto now = std::chrono::steady_clock::now();
+            engine.frame(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        return 0;
+    }
+    const RaceResult result = runRace(engine, o);
+    std::printf("%s", formatResultBoard(result).c_str());
+    if (o.resultsJson) {
+        std::ofstream(*o.resultsJson) << resultJson(result).dump(2) << "\n";
+        if (!std::ofstream(*o.resultsJson, std::ios::app)) {
+            std::fprintf(stderr, "tarmac race: could not write %s\n", o.resultsJson->c_str());
+            return 1;
+        }
+    }
+    return result.allFinished ? 0 : 3;
+}
+
+}  // namespace tarmac::app
