@@ -1,0 +1,106 @@
+#pragma once
+// A headless game on the shipped content folder: every service the game has (null renderer,
+// silent sound, scripted input, a settings store in a fresh directory), the component classes
+// of the car, its drivers and the race session, and the content's templates. Cars are placed
+// from their templates on grounds built in code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/ai_components.hpp"
+#include "app/game_setup.hpp"
+#include "platform/core/core.hpp"
+#include "platform/data/data.hpp"
+#include "platform/input/scripted_input.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/settings/temp_dir.hpp"
+#include "race/inventory_car.hpp"
+#include "race/register_camera_components.hpp"
+#include "race/register_race_components.hpp"
+#include "vehicle/car_controller.hpp"
+#include "vehicle/tuning_readout.hpp"
+#include "vehicle/vehicle_components.hpp"
+
+namespace tarmac::content_test {
+
+inline constexpr float kStep = 0.02f;
+inline constexpr int kFramesPerSecond = 50;
+inline constexpr int kWallLayer = 16;
+
+// The cars the content ships, in the order of the grid slots' car lists.
+inline const std::vector<std::string> kShippedCars{"Falcon", "Comet", "Hornet", "Spark"};
+
+inline std::filesystem::path contentDir() { return std::filesystem::path(TARMAC_SOURCE_DIR) / "content"; }
+
+inline void registerContentComponents(ComponentRegistry& registry) {
+    registerVehicleComponents(registry);
+    registerAiComponents(registry);
+    registerRaceComponents(registry);
+    registerCameraComponents(registry);
+    registerTuningReadout(registry);
+}
+
+inline app::Game makeHeadlessGame(const test::TempDir& dir, std::uint64_t seed) {
+    app::GameSetupOptions options;
+    options.headless = true;
+    options.dataDir = dir.path().string();
+    options.contentDir = contentDir();
+    options.seed = seed;
+    options.fixedFrameDuration = kStep;
+    options.logToStderr = false;
+    return app::createGame(options, registerContentComponents);
+}
+
+// The car names every grid slot may pick, from the shipped car data, in list order and each once.
+inline std::vector<std::string> shippedCarNames(TemplateLibrary& templates) {
+    std::vector<std::string> names;
+    const SceneObject* data = templates.find("InventoryCar");
+    const InventoryCar* inventory = data ? data->get<InventoryCar>() : nullptr;
+    if (!inventory) return names;
+    for (const ItemCar& slot : inventory->inventoryItem)
+        for (const auto& car : slot.Cars)
+            if (car && std::find(names.begin(), names.end(), car->name()) == names.end()) names.push_back(car->name());
+    return names;
+}
+
+class ContentWorld : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    app::Game game = makeHeadlessGame(dir, 5);
+    Engine& engine = *game.engine;
+    Scene& scene = engine.scene();
+    ScriptedInput& keys = *game.scripted;
+    TemplateLibrary& templates = *engine.service<TemplateLibrary>();
+
+    // A flat static slab whose top face is at `height`, tagged as a surface.
+    SceneObject& ground(std::string tag = "Asphalt", Vec3 centre = Vec3(0), float size = 400, float height = 0) {
+        SceneObject& o = scene.create("Ground_" + tag);
+        o.setTag(std::move(tag));
+        o.transform().setPosition(Vec3(centre.x, height - 0.5f, centre.z));
+        o.add<BoxCollider>().setSize(Vec3(size, 1, size));
+        return o;
+    }
+
+    // A copy of a car template standing at `position`, facing `heading` degrees about y, or
+    // nullptr when there is no such car; its driver stays off and the bindings are not read
+    // (the tests drive the on-screen flags).
+    CarController* spawnCar(const std::string& name, Vec3 position = Vec3(0, 0.15f, 0), float heading = 0) {
+        const SceneObject* source = templates.find(name);
+        if (!source) return nullptr;
+        SceneObject& car = scene.instantiate(*source, position, quatFromEuler(Vec3(0, heading, 0)));
+        CarController* controller = car.get<CarController>();
+        if (!controller) return nullptr;
+        controller->b_InitInputWhenGameStart = false;
+        controller->playerNumber = 1;
+        return controller;
+    }
+
+    void frames(int n) { engine.runFrames(n); }
+    void seconds(float s) { engine.runFrames(static_cast<int>(s * kFramesPerSecond + 0.5f)); }
+};
+
+}  // namespace tarmac::content_test
