@@ -46,6 +46,15 @@ protected:
     PhysicsWorld& physics = PhysicsWorld::install(engine);
     SettingsStore& store = engine.provide(SettingsStore::openInMemory(engine.log()));
     Scene& scene = engine.scene();
+    // A flat ground under everything, its top at y = 0.
+    SceneObject& ground = flatGround();
+
+    SceneObject& flatGround() {
+        SceneObject& g = scene.create("Ground");
+        g.transform().setPosition({0, -0.5f, 0});
+        g.add<BoxCollider>().setSize({400, 1, 400});
+        return g;
+    }
 
     // Seconds of frames of kStep.
     void run(float seconds) { engine.runFrames(static_cast<int>(std::lround(seconds / kStep))); }

@@ -109,7 +109,7 @@ TEST_F(TriggersAITest, RateDecidesEachPassAgainstOneRollOfTheEnginesRandom) {
 
 TEST_F(TriggersAITest, ACarDrivingThroughTheVolumeIsCaught) {
     // The real trigger message, from the physics world: a moving body crossing the volume.
-    StandInCar runner = car(4, {0, 0, 26}, {.movingBody = true});
+    StandInCar runner = car(4, {0, 0.5f, 26}, {.movingBody = true});
     trigger.InitTriggersAI({runner.controller});
     trigger.l_allowRandomValue.push_back(true);
     trigger.l_targetsValues.push_back(0.14f);
