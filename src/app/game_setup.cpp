@@ -9,6 +9,7 @@
 #include "platform/input/scripted_input.hpp"
 #include "platform/input/sdl/sdl_input.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/render/blob_shadow.hpp"
 #include "platform/render/gl/gl_install.hpp"
 #include "platform/render/install.hpp"
 #include "platform/render/renderer.hpp"
@@ -18,6 +19,23 @@
 #include "track/track_generator.hpp"
 
 namespace tarmac::app {
+namespace {
+
+// Lets blob shadows find the ground under a car through the physics world.
+class PhysicsGroundProbe final : public render::GroundProbe {
+public:
+    explicit PhysicsGroundProbe(PhysicsWorld& physics) : physics_(physics) {}
+    std::optional<render::GroundHit> probeDown(Vec3 from, float maxDistance) const override {
+        const auto hit = physics_.raycast(from, {0, -1, 0}, maxDistance);
+        if (!hit) return std::nullopt;
+        return render::GroundHit{hit->point, hit->normal};
+    }
+
+private:
+    PhysicsWorld& physics_;
+};
+
+}  // namespace
 
 Game createGame(const GameSetupOptions& options, const RegisterGameComponents& registerGame) {
     Game game;
@@ -45,7 +63,8 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     if (!options.headless)
         if (auto sdl = SdlInput::create(engine.log())) input.addDevice(std::move(sdl));
 
-    PhysicsWorld::install(engine);
+    auto& physics = PhysicsWorld::install(engine);
+    engine.provide<render::GroundProbe>(std::make_unique<PhysicsGroundProbe>(physics));
 
     auto backend = options.headless ? std::make_unique<NullAudioBackend>() : openAudioBackend(engine.log());
     engine.provide(std::make_unique<Audio>(std::move(backend)));
