@@ -60,6 +60,11 @@ void SceneObject::refreshActiveFlag() {
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
 }
 
+void SceneObject::refreshActiveTree() {
+    refreshActiveFlag();
+    for (auto& c : children_) c->refreshActiveTree();
+}
+
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy_;
@@ -67,13 +72,7 @@ void SceneObject::setActive(bool active) {
     if (scene_) scene_->objectActivityChanged(*this, was);
     else {
         // Templates have no lifecycle; keep the cached flags right for searches inside them.
-        struct Walk {
-            static void run(SceneObject& o) {
-                o.refreshActiveFlag();
-                for (auto& c : o.children_) run(*c);
-            }
-        };
-        Walk::run(*this);
+        refreshActiveTree();
     }
 }
 
@@ -91,6 +90,14 @@ SceneObject& SceneObject::addChild(std::string name) {
     SceneObject& ref = *child;
     attachChild(std::move(child));
     ref.refreshActiveFlag();
+    return ref;
+}
+
+SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
+    if (scene_) return scene_->adopt(std::move(child), this);
+    SceneObject& ref = *child;
+    attachChild(std::move(child));
+    ref.refreshActiveTree();
     return ref;
 }
 
@@ -182,13 +189,7 @@ std::unique_ptr<SceneObject> SceneObject::cloneTree() const {
     RefMap map;
     auto copy = cloneInto(map);
     remapTree(*copy, map);
-    struct Walk {
-        static void run(SceneObject& o) {
-            o.refreshActiveFlag();
-            for (auto& c : o.children_) run(*c);
-        }
-    };
-    Walk::run(*copy);
+    copy->refreshActiveTree();
     return copy;
 }
 

@@ -46,6 +46,9 @@ public:
     void setParent(SceneObject* parent, bool worldPositionStays = true);
     // A new empty child; in a running scene it comes to life at once.
     SceneObject& addChild(std::string name);
+    // Hangs an object built outside any scene (a template copy) under this one; in a running
+    // scene it comes to life at once.
+    SceneObject& addChild(std::unique_ptr<SceneObject> child);
     SceneObject* findChild(std::string_view path) const;
 
     // The running scene this object lives in; nullptr for templates.
@@ -127,6 +130,7 @@ private:
     void attachChild(std::unique_ptr<SceneObject> child);
     void setSceneRecursive(Scene* scene);
     void refreshActiveFlag();
+    void refreshActiveTree();
 
     std::string name_;
     std::string tag_{kUntagged};

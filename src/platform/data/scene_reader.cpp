@@ -12,7 +12,6 @@
 #include "platform/data/field_reader.hpp"
 #include "platform/data/json_values.hpp"
 #include "platform/data/template_library.hpp"
-#include "platform/data/tree_copy.hpp"
 
 namespace tarmac {
 namespace {
@@ -126,8 +125,7 @@ private:
         if (!checkEntry(entry, place)) return;
         const SceneObject* source = nullptr;
         if (entry.contains("instance") && !(source = instanceSource(entry, place))) return;
-        SceneObject& child = parent.addChild(source ? source->name() : "GameObject");
-        if (source) copyTreeInto(*source, child);
+        SceneObject& child = source ? parent.addChild(source->cloneTree()) : parent.addChild("GameObject");
         fill(child, entry, place, source);
     }
 
