@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "ai/lap_counter_seam.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_object.hpp"
+#include "race/lap_counter.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace tarmac {
@@ -33,7 +33,7 @@ void CarPathFollow::Start() {
     // The route counts its waypoints from the list, or from the object's children when the
     // list is empty.
     if (Track && (!Track->waypoints.empty() || Track->waypointCount() > 0)) pathExist = true;
-    if (auto line = scene().find("StartLine_lapCounter")) sLapCounter = ai_seam::lapCounterOn(*line);
+    if (auto line = scene().find("StartLine_lapCounter")) sLapCounter = line->get<LapCounter>();
     carPathFollow = this;
 }
 
@@ -66,7 +66,7 @@ void CarPathFollow::Update() {
 }
 
 void CarPathFollow::tellLapCounter() {
-    if (sLapCounter) ai_seam::displayLap(*sLapCounter, carPathFollow ? *carPathFollow : *this);
+    if (sLapCounter) sLapCounter->displayLap(carPathFollow ? *carPathFollow : *this);
 }
 
 }  // namespace tarmac

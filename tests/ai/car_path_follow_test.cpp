@@ -1,11 +1,7 @@
 // The path target: it waits 1.45 ahead of the progress point, the progress creeps after the
 // car and never goes back, and each crossing of the route's end counts one route lap.
 #include "ai_fixture.hpp"
-
-#if __has_include("race/lap_counter.hpp")
 #include "race/lap_counter.hpp"
-#define TARMAC_TEST_LAP_COUNTER 1
-#endif
 
 namespace tarmac::ai_test {
 namespace {
@@ -111,7 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"FarBeyondWrapsOnceAFrame", 330, {0, 0, -1}, 2, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
-#ifdef TARMAC_TEST_LAP_COUNTER
 class PathWrapWithLapCounterTest : public PathFollowTest {
 protected:
     SceneObject& line = scene.create("StartLine_lapCounter");
@@ -146,7 +141,6 @@ TEST_F(PathWrapWithLapCounterTest, ALapDrivenRoundTheSquareCountsOneLap) {
     EXPECT_GT(follow.progressDistance, 0);
     EXPECT_LT(follow.progressDistance, 5.5f);
 }
-#endif
 
 TEST_F(PathFollowTest, NewNumberFindsItsNewTarget) {
     engine.frame();
