@@ -76,12 +76,25 @@ protected:
     ScriptedInput& keys = *game.scripted;
     TemplateLibrary& templates = *engine.service<TemplateLibrary>();
 
-    // A flat static slab whose top face is at `height`, tagged as a surface.
+    // A flat static ground at `height`, a square of `size` around `centre`, tagged as a
+    // surface. A triangle mesh, as track surfaces are (rays against very large boxes are less
+    // precise than the springs need).
     SceneObject& ground(std::string tag = "Asphalt", Vec3 centre = Vec3(0), float size = 400, float height = 0) {
+        constexpr int kCells = 40;
+        auto mesh = std::make_shared<TriangleMesh>();
+        const float cell = size / kCells, half = size * 0.5f;
+        for (int z = 0; z <= kCells; ++z)
+            for (int x = 0; x <= kCells; ++x)
+                mesh->vertices.push_back({centre.x - half + x * cell, height, centre.z - half + z * cell});
+        const auto at = [](int x, int z) { return static_cast<std::uint32_t>(z * (kCells + 1) + x); };
+        for (int z = 0; z < kCells; ++z)
+            for (int x = 0; x < kCells; ++x) {
+                mesh->indices.insert(mesh->indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
+                mesh->indices.insert(mesh->indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+            }
         SceneObject& o = scene.create("Ground_" + tag);
         o.setTag(std::move(tag));
-        o.transform().setPosition(Vec3(centre.x, height - 0.5f, centre.z));
-        o.add<BoxCollider>().setSize(Vec3(size, 1, size));
+        o.add<MeshCollider>().setMesh(mesh);
         return o;
     }
 
