@@ -13,15 +13,10 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/standalone_input_module.hpp"
+#include "race/cam_follow.hpp"
 #include "race/inventory_car.hpp"
 #include "race/inventory_global_prefs.hpp"
 
-#if __has_include("race/cam_follow.hpp")
-#include "race/cam_follow.hpp"
-#define TARMAC_RACE_HAS_CAM_FOLLOW 1
-#else
-#define TARMAC_RACE_HAS_CAM_FOLLOW 0
-#endif
 
 namespace tarmac {
 
@@ -41,14 +36,8 @@ class Game_Manager : public Component {
     Ref<LapCounter> lapcounter;
     // The race's cars by grid slot: the car with playerNumber n is at index n - 1.
     std::vector<Ref<CarController>> list_Cars;
-#if TARMAC_RACE_HAS_CAM_FOLLOW
     Ref<Cam_Follow> cam_P1;
     Ref<Cam_Follow> cam_P2;
-#else
-    // SEAM: the follow cameras' objects until Cam_Follow is in the build.
-    Ref<SceneObject> cam_P1;
-    Ref<SceneObject> cam_P2;
-#endif
     Ref<SceneObject> obj_LineSplitScreen_Part_01;
     Ref<SceneObject> obj_LineSplitScreen_Part_02;
     bool splitScreenVertical = true;

@@ -176,9 +176,7 @@ void Game_Manager::setupCameras() {
         if (second && drivenByPlayer(second)) {
             InitSplitScreenPart2();
         } else {
-#if TARMAC_RACE_HAS_CAM_FOLLOW
             cam_P1->InitCamera(*first, false);
-#endif
             setShown(obj_LineSplitScreen_Part_01, false);
             setShown(obj_LineSplitScreen_Part_02, false);
         }
@@ -188,17 +186,12 @@ void Game_Manager::setupCameras() {
 void Game_Manager::InitSplitScreenPart1() {
     CarController* second = list_Cars.size() > 1 ? list_Cars[1].get() : nullptr;
     if (!cam_P2 || !second) return;
-#if TARMAC_RACE_HAS_CAM_FOLLOW
     cam_P2->object().setActive(true);
     if (splitScreenVertical) {
         cam_P2->InitCamera(*second, false);
         return;
     }
     cam_P2->InitCameraHorizontal(*second, true, "P2");
-#else
-    cam_P2->setActive(true);
-    if (splitScreenVertical) return;
-#endif
     if (Player2PositionPart2)
         if (auto* rect = Player2PositionPart2->get<ui::RectTransform>()) {
             rect->anchorMin = {1, 0};
@@ -212,14 +205,10 @@ void Game_Manager::InitSplitScreenPart2() {
     CarController* first = list_Cars.empty() ? nullptr : list_Cars[0].get();
     if (!cam_P1 || !first) return;
     if (!splitScreenVertical) {
-#if TARMAC_RACE_HAS_CAM_FOLLOW
         cam_P1->InitCameraHorizontal(*first, true, "P1");
-#endif
         return;
     }
-#if TARMAC_RACE_HAS_CAM_FOLLOW
     cam_P1->InitCamera(*first, true);
-#endif
     setShown(obj_LineSplitScreen_Part_01, true);
     setShown(obj_LineSplitScreen_Part_02, true);
 }

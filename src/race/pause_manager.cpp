@@ -3,6 +3,7 @@
 #include "ai/car_ai.hpp"
 #include "platform/core/core.hpp"
 #include "platform/render/particle_system.hpp"
+#include "race/cam_follow.hpp"
 #include "race/countdown.hpp"
 #include "race/game_manager.hpp"
 #include "race/lap_counter.hpp"
@@ -20,10 +21,8 @@ void PauseManager::PauseGame() {
         if (auto* controller = car->get<CarController>()) controller->Pause();
         if (auto* driver = car->get<CarAI>()) driver->Pause();
     }
-#if TARMAC_RACE_HAS_CAM_FOLLOW
     for (const auto& camera : scene().findAllWithTag("CarCamera"))
         if (auto* follow = camera ? camera->get<Cam_Follow>() : nullptr) follow->Pause();
-#endif
     for (const auto& effect : scene().findAllWithTag("ParticleSystem")) {
         auto* particles = effect ? effect->get<render::ParticleSystem>() : nullptr;
         if (!particles) continue;

@@ -9,9 +9,7 @@
 #include "race/inventory_global_prefs.hpp"
 #include "race/lap_counter.hpp"
 #include "race/pause_manager.hpp"
-#if TARMAC_RACE_HAS_CAM_FOLLOW
 #include "race/register_camera_components.hpp"
-#endif
 #include "race/respawn_order.hpp"
 #include "race/time_result.hpp"
 
@@ -29,9 +27,8 @@ void registerRaceComponents(ComponentRegistry& registry) {
     registry.add<PauseManager>();
     // The restart and quit buttons of the race pages.
     registry.add<LoadAScene>();
-#if TARMAC_RACE_HAS_CAM_FOLLOW
+    // The follow camera and the speed read-out.
     registerCameraComponents(registry);
-#endif
 }
 
 }  // namespace tarmac

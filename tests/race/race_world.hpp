@@ -27,6 +27,7 @@
 #include "platform/ui/canvas_group.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "race/cam_follow.hpp"
 #include "race/countdown.hpp"
 #include "race/game_manager.hpp"
 #include "race/inventory_car.hpp"
@@ -82,10 +83,8 @@ public:
     ui::Text* p2Lap = nullptr;
     SceneObject* p2Hud = nullptr;
     SceneObject* p2HudPart2 = nullptr;
-#if TARMAC_RACE_HAS_CAM_FOLLOW
     Cam_Follow* camP1 = nullptr;
     Cam_Follow* camP2 = nullptr;
-#endif
     SceneObject* divider1 = nullptr;
     SceneObject* divider2 = nullptr;
 
@@ -174,7 +173,6 @@ public:
             p2HudPart2 = &scene.create("Player2PositionPart2");
             p2HudPart2->add<ui::RectTransform>();
         }
-#if TARMAC_RACE_HAS_CAM_FOLLOW
         if (spec.cameras) {
             auto camera = [&](const char* name, bool active) {
                 auto& object = scene.create(name);
@@ -189,7 +187,6 @@ public:
             divider1 = &scene.create("LineSplitScreen_Part_01");
             divider2 = &scene.create("LineSplitScreen_Part_02");
         }
-#endif
 
         startLine = &scene.create("StartLine_lapCounter");
         startLine->setTag("TriggerStart");
@@ -218,10 +215,8 @@ public:
         gm.b_TuningZone = spec.tuningZone;
         gm.Player2Position = p2Hud;
         gm.Player2PositionPart2 = p2HudPart2;
-#if TARMAC_RACE_HAS_CAM_FOLLOW
         gm.cam_P1 = camP1;
         gm.cam_P2 = camP2;
-#endif
         gm.obj_LineSplitScreen_Part_01 = divider1;
         gm.obj_LineSplitScreen_Part_02 = divider2;
         gm.splitScreenVertical = spec.splitScreenVertical;
