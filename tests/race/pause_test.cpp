@@ -16,6 +16,7 @@ protected:
         storeChoices(keys::mode::Arcade, 1);
         TrackSpec spec;
         spec.useCountdown = useCountdown;
+        spec.cameras = true;
         buildTrack(spec);
         pause = &engine.scene().create("PauseManager").add<PauseManager>();
         startRace();
@@ -36,9 +37,12 @@ TEST_F(PauseRace, PauseGameFlipsEveryComponentAndTheSecondCallResumes) {
     EXPECT_TRUE(manager->b_Pause);
     EXPECT_TRUE(countdown->b_Pause);
     EXPECT_TRUE(lapCounter->b_Pause);
+    EXPECT_TRUE(camP1->b_Pause);
+    EXPECT_FALSE(camP2->b_Pause) << "an inactive camera is not found";
     EXPECT_EQ(carFlags(), std::vector<bool>(8, true));
 
     pause->PauseGame();
+    EXPECT_FALSE(camP1->b_Pause);
     EXPECT_FALSE(manager->b_Pause);
     EXPECT_FALSE(countdown->b_Pause);
     EXPECT_FALSE(lapCounter->b_Pause);
