@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 
 #include "vehicle/test_car.hpp"
 
@@ -17,11 +16,13 @@ struct DriveWorld {
     TestWorld world;
     TestCar car;
 
-    // A car driving straight ahead is put back near the middle before it runs off the grid.
+    // A car driving straight ahead brakes and reverses before it runs off the grid, then
+    // drives forwards again.
     void keepOnTheGround() {
-        Transform& t = car.root->transform();
-        const Vec3 p = t.position();
-        if (std::abs(p.x) > 40 || std::abs(p.z) > 40) t.setPosition(Vec3(0, p.y, 0));
+        const float z = car.body->position().z;
+        if (z > 30 && car.car->b_btn_Acce) car.car->Btn_BreakActivate();
+        if (z > 30) car.car->b_btn_Acce = false;
+        if (z < -30 && car.car->b_btn_Break) car.car->Btn_AccelerationActivate();
     }
 
     explicit DriveWorld(Motion motion) {
@@ -41,7 +42,8 @@ using Clock = std::chrono::steady_clock;
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The rays the drive step casts in a grounded step: one per wheel and the slope ray.
-void castOwnRays(const PhysicsWorld& physics, const CarController& car) {
+// Kept out of line so that profilers can single it out.
+[[gnu::noinline]] void castOwnRays(const PhysicsWorld& physics, const CarController& car) {
     for (const auto& wheel : car.RayCastWheels) {
         const Transform& t = wheel->transform();
         benchmark::DoNotOptimize(physics.raycast(t.position(), -t.up(), car.dis, car.myLayerMask));
@@ -55,21 +57,13 @@ void BM_DriveStep(benchmark::State& state) {
     DriveWorld w(static_cast<Motion>(state.range(0)));
     CarController& car = *w.car.car;
     car.b_UseSlidingSystem = true;  // the frame's own physics-step entry stays out of the way
-    double drive = 0, rays = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         car.KVR_carV1();
-        const auto t1 = Clock::now();
-        castOwnRays(w.world.physics, car);
-        const auto t2 = Clock::now();
-        drive += secondsOf(t1 - t0);
-        rays += secondsOf(t2 - t1);
-        state.SetIterationTime(secondsOf(t1 - t0));
+        state.SetIterationTime(secondsOf(Clock::now() - t0));
         w.world.engine.frame();
         w.keepOnTheGround();
     }
-    state.counters["rays_ns"] = benchmark::Counter(rays * 1e9 / static_cast<double>(state.iterations()));
-    state.counters["step_over_rays"] = benchmark::Counter(rays > 0 ? drive / rays : 0);
 }
 BENCHMARK(BM_DriveStep)
     ->ArgName("motion")
@@ -78,12 +72,24 @@ BENCHMARK(BM_DriveStep)
     ->Arg(static_cast<int>(Motion::Turning))
     ->UseManualTime();
 
-// The car's own rays by themselves, with nothing else in between.
+// The same car's own rays by themselves, timed the same way: the drive step's cost divided
+// by this one is the step's overhead over its ray casts.
 void BM_OwnRayCasts(benchmark::State& state) {
-    DriveWorld w(Motion::Driving);
-    for (auto _ : state) castOwnRays(w.world.physics, *w.car.car);
+    DriveWorld w(static_cast<Motion>(state.range(0)));
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        castOwnRays(w.world.physics, *w.car.car);
+        state.SetIterationTime(secondsOf(Clock::now() - t0));
+        w.world.engine.frame();
+        w.keepOnTheGround();
+    }
 }
-BENCHMARK(BM_OwnRayCasts);
+BENCHMARK(BM_OwnRayCasts)
+    ->ArgName("motion")
+    ->Arg(static_cast<int>(Motion::Resting))
+    ->Arg(static_cast<int>(Motion::Driving))
+    ->Arg(static_cast<int>(Motion::Turning))
+    ->UseManualTime();
 
 // Whole frames (one physics step each) of a world with one driving car: the simulated
 // seconds per wall second of a one-car race.
