@@ -3,7 +3,9 @@
 #include "ai/ai_components.hpp"
 #include "championship/register_championship_components.hpp"
 #include "frontend/frontend_components.hpp"
+#include "frontend/register_menu_effect_components.hpp"
 #include "input/register_game_input_components.hpp"
+#include "race/register_camera_components.hpp"
 #include "race/register_race_components.hpp"
 #include "vehicle/vehicle_components.hpp"
 
@@ -13,9 +15,11 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerVehicleComponents(registry);
     registerAiComponents(registry);
     registerRaceComponents(registry);
+    registerCameraComponents(registry);
     registerGameInputComponents(registry);
     registerChampionshipComponents(registry);
     registerFrontendComponents(registry);
+    registerMenuEffectComponents(registry);
 }
 
 }  // namespace tarmac::app

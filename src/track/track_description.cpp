@@ -72,7 +72,7 @@ struct Reader {
 };
 
 void readPoints(const json& doc, Reader& r, TrackDescription& t) {
-    float defaultWidth = 12;
+    float defaultWidth = 2.5f;
     if (doc.contains("defaultWidth")) r.number(doc["defaultWidth"], "defaultWidth", defaultWidth);
     if (!doc.contains("points") || !doc["points"].is_array()) {
         r.fail("", "needs \"points\": a list of control points [x, y, z] or {\"at\": [x, y, z], \"width\": w, \"bank\": b}");

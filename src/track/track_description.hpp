@@ -11,13 +11,15 @@
 
 namespace tarmac::track {
 
-inline constexpr float kMinWidth = 6.0f;
-inline constexpr float kMaxWidth = 40.0f;
+// The world is at the scale of the cars, which are about a metre long and 0.5 m wide and reach
+// about 4.5 m/s (the speed read-out shows 200 there): a road is a few car widths across.
+inline constexpr float kMinWidth = 1.0f;
+inline constexpr float kMaxWidth = 6.0f;
 inline constexpr int kMinPoints = 4;
 
 struct ControlPoint {
     Vec3 position{0};
-    float width = 12;   // road width in metres
+    float width = 2.5f;  // road width in metres
     float bank = 0;     // roll of the road in degrees, positive lifts the left edge
 };
 
@@ -47,8 +49,8 @@ struct Look {
     Color sun{1.0f, 0.96f, 0.88f, 1};
     Vec3 sunDirection{-0.4f, -1.0f, 0.3f};
     Color ambient{0.45f, 0.45f, 0.5f, 1};
-    float fogStart = 150;
-    float fogEnd = 600;
+    float fogStart = 25;
+    float fogEnd = 100;
 };
 
 struct TrackDescription {

@@ -91,7 +91,7 @@ const TrackSample& sampleAt(const Centerline& line, float distance) {
 
 std::vector<std::string> checkGeometry(const TrackDescription& track, const std::string& fileName) {
     std::vector<std::string> errors;
-    const Centerline line = sampleCenterline(track, 3.0f);
+    const Centerline line = sampleCenterline(track, 0.4f);
     const auto& s = line.samples;
     const std::size_t n = s.size();
     if (n < 3) return errors;
@@ -115,7 +115,7 @@ std::vector<std::string> checkGeometry(const TrackDescription& track, const std:
     }
 
     // Parts of the line that cross each other at about the same height (a bridge may pass over).
-    constexpr float kClearance = 5.0f;
+    constexpr float kClearance = 0.8f;
     for (std::size_t i = 0; i < n; ++i) {
         const Vec3 a = s[i].position, b = s[(i + 1) % n].position;
         for (std::size_t j = i + 2; j < n; ++j) {

@@ -14,7 +14,7 @@ struct TrackSample {
     Vec3 tangent{0, 0, 1};  // unit, along the driving direction
     Vec3 right{1, 0, 0};    // unit, across the road, banked
     Vec3 up{0, 1, 0};       // unit, road normal
-    float width = 12;
+    float width = 2.5f;
     float distance = 0;  // from the first control point, along the samples
     int point = 0;       // control point at the start of this sample's span
 };
@@ -25,7 +25,7 @@ struct Centerline {
 };
 
 // Samples the closed spline about every `spacing` metres.
-Centerline sampleCenterline(const TrackDescription& track, float spacing = 2.0f);
+Centerline sampleCenterline(const TrackDescription& track, float spacing = 0.25f);
 
 // Point on the spline through control points at parameter u (integer part: span index).
 Vec3 splinePoint(const std::vector<ControlPoint>& points, float u);

@@ -26,7 +26,7 @@ void appendBand(Mesh& mesh, const Centerline& line, std::size_t first, std::size
         const float dist = (first + k >= n) ? line.length + p.distance : p.distance;
         const bool stripe = stripeLength > 0 && static_cast<int>(std::floor(dist / stripeLength)) % 2 == 1;
         const Color c = stripe ? colorB : colorA;
-        const float v = dist / 8.0f;
+        const float v = dist;
         mesh.vertices.push_back(Vertex{across(p, sign * (edge + inner)) + p.up * lift, p.up, {0, v}, c});
         mesh.vertices.push_back(Vertex{across(p, sign * (edge + outer)) + p.up * lift, p.up, {1, v}, c});
     }
@@ -68,11 +68,11 @@ void appendWall(Mesh& mesh, const Centerline& line, std::size_t first, std::size
         const TrackSample& p = s[(first + k) % n];
         const float inner = sign * (p.width * 0.5f + gap);
         const float outer = sign * (p.width * 0.5f + gap + kWallThickness);
-        const Vec3 bottomIn = across(p, inner) - p.up * 0.3f;
+        const Vec3 bottomIn = across(p, inner) - p.up * 0.05f;
         const Vec3 topIn = across(p, inner) + kUp * kWallHeight;
         const Vec3 topOut = across(p, outer) + kUp * kWallHeight;
-        const Vec3 bottomOut = across(p, outer) - p.up * 0.3f;
-        const float v = p.distance / 4.0f;
+        const Vec3 bottomOut = across(p, outer) - p.up * 0.05f;
+        const float v = p.distance;
         mesh.vertices.push_back(Vertex{bottomIn, -p.right * sign, {0, v}, grey});
         mesh.vertices.push_back(Vertex{topIn, -p.right * sign, {0.4f, v}, grey});
         mesh.vertices.push_back(Vertex{topOut, kUp, {0.6f, v}, grey});
@@ -149,7 +149,7 @@ TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& li
 
     const Color red{0.85f, 0.12f, 0.1f, 1}, white{0.95f, 0.95f, 0.95f, 1};
     for (float sign : {-1.0f, 1.0f}) {
-        appendBand(m.kerbs, line, 0, line.samples.size(), sign, 0.0f, kKerbWidth, 0.03f, red, white, 3.0f);
+        appendBand(m.kerbs, line, 0, line.samples.size(), sign, 0.0f, kKerbWidth, 0.005f, red, white, 0.4f);
         auto sideOf = [&](const TrackSample& s) {
             const Stretch& st = stretchAt(track, s.point);
             return (sign < 0 ? st.left : st.right) == Side::Open;
@@ -162,7 +162,7 @@ TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& li
             SurfacePiece strip;
             strip.surface = stretchAt(track, line.samples[first].point).surface == "Sand" ? "Sand" : "Grass";
             const Color c = surfaceColor(strip.surface);
-            appendBand(strip.mesh, line, first, count, sign, kKerbWidth, kKerbWidth + kRunoffWidth, -0.02f, c, c, 0);
+            appendBand(strip.mesh, line, first, count, sign, kKerbWidth, kKerbWidth + kRunoffWidth, -0.003f, c, c, 0);
             strip.mesh.recalculateBounds();
             grow(m, strip.mesh);
             m.runoff.push_back(std::move(strip));
@@ -172,13 +172,13 @@ TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& li
     m.walls.recalculateBounds();
 
     // The field below the track reaches well past it; cars that fall onto it are respawned.
-    m.groundHeight = m.boundsMin.y - 0.5f;
-    const Vec3 lo = m.boundsMin - Vec3(150, 0, 150), hi = m.boundsMax + Vec3(150, 0, 150);
+    m.groundHeight = m.boundsMin.y - kGroundDrop;
+    const Vec3 lo = m.boundsMin - Vec3(25, 0, 25), hi = m.boundsMax + Vec3(25, 0, 25);
     const Color field = track.look.ground;
     m.ground.vertices = {Vertex{{lo.x, m.groundHeight, lo.z}, kUp, {0, 0}, field},
-                         Vertex{{hi.x, m.groundHeight, lo.z}, kUp, {(hi.x - lo.x) / 10, 0}, field},
-                         Vertex{{hi.x, m.groundHeight, hi.z}, kUp, {(hi.x - lo.x) / 10, (hi.z - lo.z) / 10}, field},
-                         Vertex{{lo.x, m.groundHeight, hi.z}, kUp, {0, (hi.z - lo.z) / 10}, field}};
+                         Vertex{{hi.x, m.groundHeight, lo.z}, kUp, {hi.x - lo.x, 0}, field},
+                         Vertex{{hi.x, m.groundHeight, hi.z}, kUp, {hi.x - lo.x, hi.z - lo.z}, field},
+                         Vertex{{lo.x, m.groundHeight, hi.z}, kUp, {0, hi.z - lo.z}, field}};
     m.ground.addQuad(0, 3, 2, 1);
     m.ground.hasVertexColors = true;
     m.ground.recalculateBounds();

@@ -24,10 +24,12 @@ struct TrackMeshes {
     Vec3 boundsMin{0}, boundsMax{0};   // of the road and run-off
 };
 
-inline constexpr float kKerbWidth = 1.0f;
-inline constexpr float kRunoffWidth = 14.0f;
-inline constexpr float kWallHeight = 1.2f;
-inline constexpr float kWallThickness = 0.6f;
+inline constexpr float kKerbWidth = 0.15f;
+inline constexpr float kRunoffWidth = 2.0f;
+inline constexpr float kWallHeight = 0.3f;
+inline constexpr float kWallThickness = 0.12f;
+// Metres between the field under the track and the track's lowest point.
+inline constexpr float kGroundDrop = 0.1f;
 
 Color surfaceColor(const std::string& surface);
 

@@ -95,7 +95,7 @@ struct Builder {
         json path = object("Track_Path");
         path["components"] = {component("WaypointCircuit", {{"smoothRoute", true}})};
         json children = json::array();
-        const int count = std::max(8, static_cast<int>(line.length / 8.0f));
+        const int count = std::max(8, static_cast<int>(line.length));  // a waypoint a metre
         // The route begins a little before the start line: a car's lap count (which goes up when
         // its progress wraps) is then already up to date when it enters the line's trigger.
         for (int i = 0; i < count; ++i) {
@@ -112,7 +112,7 @@ struct Builder {
         json o = object("StartLine_lapCounter", s.position, facing(s.tangent, s.up));
         o["tag"] = "TriggerStart";
         o["components"] = {
-            component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 2, 0})}, {"size", vec({s.width + 2 * kKerbWidth, 4, 1})}}),
+            component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.4f, 0})}, {"size", vec({s.width + 2 * kKerbWidth, 0.8f, 0.2f})}}),
             component("LapCounter", {{"lapNumber", track.laps}})};
         objects.push_back(o);
     }
@@ -121,7 +121,7 @@ struct Builder {
         for (int i = 0; i < track.checkpoints; ++i) {
             const float d = startDistance + line.length * (static_cast<float>(i) + 0.5f) / static_cast<float>(track.checkpoints);
             const TrackSample& s = at(d);
-            json o = object(std::to_string(i + 1), s.position + s.up * 0.2f, facing(s.tangent, s.up));
+            json o = object(std::to_string(i + 1), s.position + s.up * 0.05f, facing(s.tangent, s.up));
             o["tag"] = kCheckpointTag;
             objects.push_back(o);
         }
@@ -131,7 +131,7 @@ struct Builder {
         // Two staggered columns behind the line, pole position on the left.
         for (int slot = 0; slot < std::max(track.gridSlots, 4); ++slot) {
             const int row = slot / 2, column = slot % 2;
-            const float back = 6.0f + 7.0f * static_cast<float>(row) + (column == 1 ? 3.5f : 0.0f);
+            const float back = 1.0f + 1.6f * static_cast<float>(row) + (column == 1 ? 0.8f : 0.0f);
             const TrackSample& s = at(startDistance - back);
             const float side = (column == 0 ? -0.25f : 0.25f) * s.width;
             json o = object("Start_Position_0" + std::to_string(slot + 1), s.position + s.right * side,
@@ -148,10 +148,10 @@ struct Builder {
     void respawnZones() {
         // A catch-all below the world, and a fence of volumes beyond every open run-off.
         const Vec3 middle = (meshes.boundsMin + meshes.boundsMax) * 0.5f;
-        json below = object("RespawnZone_Below", {middle.x, meshes.groundHeight - 6.0f, middle.z});
+        json below = object("RespawnZone_Below", {middle.x, meshes.groundHeight - 2.0f, middle.z});
         below["tag"] = kRespawnZoneTag;
-        const Vec3 extent = meshes.boundsMax - meshes.boundsMin + Vec3(600, 0, 600);
-        below["components"] = {component("BoxCollider", {{"isTrigger", true}, {"size", vec({extent.x, 4, extent.z})}})};
+        const Vec3 extent = meshes.boundsMax - meshes.boundsMin + Vec3(100, 0, 100);
+        below["components"] = {component("BoxCollider", {{"isTrigger", true}, {"size", vec({extent.x, 1, extent.z})}})};
         objects.push_back(below);
 
         int zone = 0;
@@ -160,11 +160,11 @@ struct Builder {
             for (float sign : {-1.0f, 1.0f}) {
                 const Stretch& st = stretchAt(track, s[k].point);
                 if ((sign < 0 ? st.left : st.right) != Side::Open) continue;
-                const float out = s[k].width * 0.5f + kKerbWidth + kRunoffWidth + 2.0f;
+                const float out = s[k].width * 0.5f + kKerbWidth + kRunoffWidth + 0.3f;
                 const Vec3 p = s[k].position + s[k].right * (sign * out);
                 json o = object("RespawnZone_" + std::to_string(zone++), p, facing(s[k].tangent));
                 o["tag"] = kRespawnZoneTag;
-                o["components"] = {component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 1.5f, 0})}, {"size", vec({2, 3, 9})}})};
+                o["components"] = {component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.3f, 0})}, {"size", vec({0.3f, 0.6f, 1.2f})}})};
                 objects.push_back(o);
             }
         }
@@ -182,12 +182,12 @@ struct Builder {
         Random random(track.scenery.seed);
         json root = object("Scenery");
         json children = json::array();
-        const Vec3 lo = meshes.boundsMin - Vec3(60, 0, 60), hi = meshes.boundsMax + Vec3(60, 0, 60);
+        const Vec3 lo = meshes.boundsMin - Vec3(10, 0, 10), hi = meshes.boundsMax + Vec3(10, 0, 10);
         int placed = 0;
         for (int attempt = 0; placed < track.scenery.trees && attempt < track.scenery.trees * 20; ++attempt) {
             const Vec3 p{random.range(lo.x, hi.x), meshes.groundHeight, random.range(lo.z, hi.z)};
-            if (!clearOfRoad(p, 4.0f)) continue;
-            const float height = random.range(5.0f, 10.0f);
+            if (!clearOfRoad(p, 0.6f)) continue;
+            const float height = random.range(0.8f, 1.6f);
             json tree = object("Tree_" + std::to_string(placed++), p);
             json trunk = object("Trunk", {0, height * 0.15f, 0});
             trunk["scale"] = vec({0.5f, height * 0.3f, 0.5f});
@@ -202,9 +202,9 @@ struct Builder {
         for (int i = 0; i < track.scenery.stands; ++i) {
             const TrackSample& s = at(startDistance + line.length * (static_cast<float>(i) + 0.25f) / static_cast<float>(track.scenery.stands));
             const float side = (i % 2 == 0) ? -1.0f : 1.0f;
-            const Vec3 p = s.position + s.right * (side * (s.width * 0.5f + kKerbWidth + 6.0f)) + kUp * 2.0f;
+            const Vec3 p = s.position + s.right * (side * (s.width * 0.5f + kKerbWidth + 1.0f)) + kUp * 0.3f;
             json stand = object("Stand_" + std::to_string(i), p, facing(-s.right * side));
-            stand["scale"] = vec({24, 4, 5});
+            stand["scale"] = vec({3, 0.6f, 0.7f});
             stand["components"] = {meshRenderer("Box", {0.62f, 0.62f, 0.68f, 1}), component("BoxCollider")};
             stand["tag"] = "Wall";
             stand["layer"] = kWallLayer;
@@ -213,18 +213,18 @@ struct Builder {
         if (track.scenery.gantry) {
             const TrackSample& s = at(startDistance);
             json gantry = object("StartGantry", s.position, facing(s.tangent));
-            const float half = s.width * 0.5f + kKerbWidth + 1.0f;
+            const float half = s.width * 0.5f + kKerbWidth + 0.2f;
             json parts = json::array();
             for (float side : {-1.0f, 1.0f}) {
-                json pillar = object(side < 0 ? "PillarLeft" : "PillarRight", {side * half, 3.5f, 0});
-                pillar["scale"] = vec({0.8f, 7, 0.8f});
+                json pillar = object(side < 0 ? "PillarLeft" : "PillarRight", {side * half, 0.55f, 0});
+                pillar["scale"] = vec({0.12f, 1.1f, 0.12f});
                 pillar["components"] = {meshRenderer("Box", {0.85f, 0.85f, 0.88f, 1}), component("BoxCollider")};
                 pillar["tag"] = "Wall";
                 pillar["layer"] = kWallLayer;
                 parts.push_back(pillar);
             }
-            json beam = object("Beam", {0, 7.2f, 0});
-            beam["scale"] = vec({2 * half + 0.8f, 1.2f, 0.8f});
+            json beam = object("Beam", {0, 1.15f, 0});
+            beam["scale"] = vec({2 * half + 0.12f, 0.18f, 0.12f});
             beam["components"] = {meshRenderer("Box", {0.8f, 0.1f, 0.1f, 1})};
             parts.push_back(beam);
             gantry["children"] = parts;
@@ -236,7 +236,7 @@ struct Builder {
 
     void lightAndSky() {
         const Look& l = track.look;
-        json sun = object("Sun", Vec3(0, 50, 0), facing(glm::normalize(l.sunDirection)));
+        json sun = object("Sun", Vec3(0, 10, 0), facing(glm::normalize(l.sunDirection)));
         sun["components"] = {
             component("Light", {{"color", colour(l.sun)}, {"intensity", 1.0f}, {"ambientColor", colour(l.ambient)}}),
             component("RenderSettings", {{"fog", true},

@@ -32,7 +32,7 @@ inline constexpr int kWallLayer = 16;
 inline constexpr const char* kRespawnZoneTag = "RespawnZone";
 inline constexpr const char* kCheckpointTag = "Checkpoint";
 // Metres between the start of the route and the start line.
-inline constexpr float kRouteLead = 5.0f;
+inline constexpr float kRouteLead = 0.6f;
 
 BuiltTrack buildTrackScene(const TrackDescription& track, const TrackSceneOptions& options = {});
 

@@ -14,32 +14,32 @@ namespace {
 
 using nlohmann::json;
 
-// An oval of two 100 m straights joined by half circles of radius 40 (16 control points).
+// An oval of two 12.5 m straights joined by half circles of radius 5 (16 control points).
 json oval() {
     json points = json::array();
     auto arc = [&](float centreZ, float from) {
         for (int k = 0; k < 7; ++k) {
             const float a = from + static_cast<float>(k) / 6.0f * 3.14159265f;
-            points.push_back({40.0f * std::sin(a), 0.0f, centreZ + 40.0f * std::cos(a)});
+            points.push_back({5.0f * std::sin(a), 0.0f, centreZ + 5.0f * std::cos(a)});
         }
     };
-    arc(50, -1.5707963f);
-    points.push_back({40, 0, 0});
-    arc(-50, 1.5707963f);
-    points.push_back({-40, 0, 0});
-    return {{"name", "Oval"}, {"laps", 3}, {"defaultWidth", 14}, {"points", points}};
+    arc(6.25f, -1.5707963f);
+    points.push_back({5, 0, 0});
+    arc(-6.25f, 1.5707963f);
+    points.push_back({-5, 0, 0});
+    return {{"name", "Oval"}, {"laps", 3}, {"defaultWidth", 1.75}, {"points", points}};
 }
 
 TEST(TrackDescription, ReadsAValidTrack) {
     json doc = oval();
-    doc["points"][2] = {{"at", doc["points"][2]}, {"width", 18}, {"bank", 8}};
+    doc["points"][2] = {{"at", doc["points"][2]}, {"width", 2.25}, {"bank", 8}};
     doc["stretches"] = {{{"from", 14}, {"to", 2}, {"surface", "Sand"}, {"left", "open"}}};
     doc["look"] = {{"skyTop", "#336699"}, {"fogEnd", 400}};
     const auto r = parseTrack(doc, "oval.json");
     ASSERT_TRUE(r.ok()) << r.errors.front();
     EXPECT_EQ(r.track.points.size(), 16u);
-    EXPECT_FLOAT_EQ(r.track.points[2].width, 18);
-    EXPECT_FLOAT_EQ(r.track.points[3].width, 14);
+    EXPECT_FLOAT_EQ(r.track.points[2].width, 2.25f);
+    EXPECT_FLOAT_EQ(r.track.points[3].width, 1.75f);
     // The stretch wraps round the loop: 14, 15, 0, 1 are sand, 2 is asphalt again.
     EXPECT_EQ(stretchAt(r.track, 15).surface, "Sand");
     EXPECT_EQ(stretchAt(r.track, 1).left, Side::Open);
@@ -54,21 +54,21 @@ TEST(TrackDescription, EachKindOfErrorNamesTheFileAndThePoint) {
         const char* expected;
     };
     const Case cases[] = {
-        {"too few points", [](json& d) { d["points"] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}; },
+        {"too few points", [](json& d) { d["points"] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}}; },
          "oval.json: a closed track needs at least 4 control points, got 3"},
-        {"width too small", [](json& d) { d["points"][5] = {{"at", d["points"][5]}, {"width", 3}}; },
-         "oval.json: point 5: width 3.000000 is out of range 6 to 40"},
-        {"width too large", [](json& d) { d["points"][0] = {d["points"][0][0], 0, d["points"][0][2], 55}; },
-         "oval.json: point 0: width 55.000000 is out of range 6 to 40"},
+        {"width too small", [](json& d) { d["points"][5] = {{"at", d["points"][5]}, {"width", 0.5}}; },
+         "oval.json: point 5: width 0.500000 is out of range 1 to 6"},
+        {"width too large", [](json& d) { d["points"][0] = {d["points"][0][0], 0, d["points"][0][2], 8}; },
+         "oval.json: point 0: width 8.000000 is out of range 1 to 6"},
         {"self-crossing",
          [](json& d) {
-             d["points"] = {{0, 0, 0},     {100, 0, 100}, {200, 0, 100}, {200, 0, 0},
-                            {100, 0, 0},   {0, 0, 100},   {-100, 0, 100}, {-100, 0, 0}};
+             d["points"] = {{0, 0, 0},      {12.5, 0, 12.5}, {25, 0, 12.5},    {25, 0, 0},
+                            {12.5, 0, 0},   {0, 0, 12.5},    {-12.5, 0, 12.5}, {-12.5, 0, 0}};
          },
          "the road crosses itself near point"},
         {"bend too tight",
-         [](json& d) { d["points"] = {{0, 0, 0}, {60, 0, 0}, {60, 0, 8}, {0, 0, 8}}; d["defaultWidth"] = 30; },
-         "is too tight for a road 30 m wide"},
+         [](json& d) { d["points"] = {{0, 0, 0}, {7.5, 0, 0}, {7.5, 0, 1}, {0, 0, 1}}; d["defaultWidth"] = 4; },
+         "is too tight for a road 4 m wide"},
         {"bad point", [](json& d) { d["points"][3] = "north"; }, "oval.json: point 3: expected [x, y, z]"},
         {"unknown surface", [](json& d) { d["stretches"] = {{{"from", 0}, {"to", 3}, {"surface", "Lava"}}}; },
          "oval.json: stretch 0: unknown surface \"Lava\""},
@@ -87,9 +87,9 @@ TEST(TrackDescription, EachKindOfErrorNamesTheFileAndThePoint) {
 
 TEST(TrackDescription, ABridgeOverTheRoadIsNotACrossing) {
     json doc = oval();
-    // A figure of eight whose second pass runs about 8 m above the first where they cross.
-    doc["points"] = {{0, 0, 0},    {100, 2, 100}, {200, 8, 100},  {200, 10, 0},
-                     {100, 10, 0}, {0, 8, 100},   {-100, 4, 100}, {-100, 1, 0}};
+    // A figure of eight whose second pass runs about a metre above the first where they cross.
+    doc["points"] = {{0, 0, 0},        {12.5, 0.25, 12.5}, {25, 1, 12.5},    {25, 1.25, 0},
+                     {12.5, 1.25, 0}, {0, 1, 12.5},       {-12.5, 0.5, 12.5}, {-12.5, 0.12, 0}};
     auto r = parseTrack(doc, "eight.json");
     EXPECT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors.front());
 }
@@ -106,9 +106,9 @@ TEST(TrackDescription, SyntaxErrorsGiveLineAndColumn) {
 TEST(Centerline, ClosedLoopWithOrthonormalFrames) {
     const auto r = parseTrack(oval(), "oval.json");
     ASSERT_TRUE(r.ok());
-    const Centerline line = sampleCenterline(r.track, 2.0f);
+    const Centerline line = sampleCenterline(r.track);
     // Perimeter of the oval: two straights and a full circle.
-    EXPECT_NEAR(line.length, 200.0f + 2.0f * 3.14159f * 40.0f, 15.0f);
+    EXPECT_NEAR(line.length, 25.0f + 2.0f * 3.14159f * 5.0f, 2.0f);
     for (const auto& s : line.samples) {
         EXPECT_NEAR(glm::length(s.tangent), 1.0f, 1e-4f);
         EXPECT_NEAR(glm::dot(s.tangent, s.right), 0.0f, 1e-4f);

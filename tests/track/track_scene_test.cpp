@@ -28,10 +28,10 @@ TrackDescription hairpinTrack() {
     json doc = {{"name", "Test"},
                 {"laps", 2},
                 {"checkpoints", 6},
-                {"defaultWidth", 12},
+                {"defaultWidth", 1.5},
                 {"scenery", {{"trees", 20}, {"stands", 2}}},
                 {"stretches", {{{"from", 2}, {"to", 4}, {"surface", "Sand"}, {"left", "open"}, {"right", "open"}}}},
-                {"points", {{0, 0, 0}, {120, 0, 0}, {160, 0, 40}, {120, 0, 80}, {0, 0, 80}, {-40, 0, 40}}}};
+                {"points", {{0, 0, 0}, {15, 0, 0}, {20, 0, 5}, {15, 0, 10}, {0, 0, 10}, {-5, 0, 5}}}};
     auto r = parseTrack(doc, "test.json");
     EXPECT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors.front());
     return r.track;
@@ -82,7 +82,7 @@ TEST_F(TrackScene, HoldsEveryObjectTheRaceLooksUp) {
     EXPECT_TRUE(lap.get<BoxCollider>()->isTrigger());
     auto path = s.find("Track_Path");
     ASSERT_TRUE(path);
-    EXPECT_GT(path.get<WaypointCircuit>()->waypointCount(), 20u);
+    EXPECT_GT(path.get<WaypointCircuit>()->waypointCount(), 30u);
     EXPECT_NEAR(path.get<WaypointCircuit>()->Length(), built.lapLength, built.lapLength * 0.02f);
 
     const auto checkpoints = s.findAllWithTag("Checkpoint");
@@ -111,13 +111,13 @@ TEST_F(TrackScene, GridFacesTheRaceAndTheRoadCarriesACar) {
     ASSERT_TRUE(pole && line);
     // The pole sits behind the line, facing it, and above asphalt.
     const Vec3 toLine = line->transform().position() - pole->transform().position();
-    EXPECT_GT(glm::dot(toLine, pole->transform().forward()), 4.0f);
+    EXPECT_GT(glm::dot(toLine, pole->transform().forward()), 0.8f);
     const auto hit = physics.raycast(pole->transform().position() + Vec3(0, 2, 0), {0, -1, 0}, 5.0f, LayerMask::all());
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->tag(), "Asphalt");
     EXPECT_NEAR(hit->distance, 2.0f, 0.05f);
     // Nothing of the track stands in the way of the first metres of the race.
-    EXPECT_FALSE(physics.raycast(pole->transform().position() + Vec3(0, 0.5f, 0), pole->transform().forward(), 20.0f,
+    EXPECT_FALSE(physics.raycast(pole->transform().position() + Vec3(0, 0.1f, 0), pole->transform().forward(), 3.0f,
                                  LayerMask::only(kWallLayer)));
 }
 
@@ -138,9 +138,9 @@ TEST_F(TrackScene, EveryShippedTrackBuildsAndLoads) {
         const ParseResult parsed = loadTrackFile(entry.path().string());
         ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
         const BuiltTrack built = buildTrackScene(parsed.track, {.kitTemplate = ""});
-        // Laps of 30 to 60 s for a good driver at 35 to 45 m/s on average.
-        EXPECT_GT(built.lapLength, 1000.0f);
-        EXPECT_LT(built.lapLength, 2600.0f);
+        // Laps of 30 to 60 s for a good driver at 3.5 to 4.5 m/s on average.
+        EXPECT_GT(built.lapLength, 100.0f);
+        EXPECT_LT(built.lapLength, 280.0f);
         load(built);
         EXPECT_EQ(engine.scene().findAllWithTag("Checkpoint").size(), static_cast<std::size_t>(parsed.track.checkpoints));
         engine.scene().clear();
