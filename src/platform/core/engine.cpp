@@ -159,7 +159,7 @@ bool Engine::switchTo(const std::string& name) {
     }
     scene_.unloadForSceneChange();
     scene_.setLoaded(name, source_->sceneIndex(name));
-    for (auto& r : roots) scene_.adopt(std::move(r));
+    scene_.adoptAll(std::move(roots));
     return true;
 }
 

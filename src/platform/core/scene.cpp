@@ -82,6 +82,18 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
     return o;
 }
 
+void Scene::adoptAll(std::vector<std::unique_ptr<SceneObject>> roots) {
+    std::vector<SceneObject*> placed;
+    placed.reserve(roots.size());
+    for (auto& r : roots) {
+        placed.push_back(r.get());
+        addRoot(std::move(r));
+        preorder(*placed.back(), [](SceneObject& x) { x.refreshActiveFlag(); });
+    }
+    for (SceneObject* o : placed)
+        if (o->isAlive()) bringToLife(*o);
+}
+
 void Scene::addRoot(std::unique_ptr<SceneObject> object) {
     object->parent_ = nullptr;
     object->setSceneRecursive(this);

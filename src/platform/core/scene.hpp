@@ -34,6 +34,9 @@ public:
     SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
     // Brings an object built outside the scene (and its children) to life here.
     SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent = nullptr);
+    // Brings a loaded scene's roots to life together: every object is in place before the
+    // first Awake, so creation steps find objects further down the file too.
+    void adoptAll(std::vector<std::unique_ptr<SceneObject>> roots);
 
     // The first active object with this name, or at the end of this path of names
     // ("Canvas/Page5/Txt_Lap"); empty when none.

@@ -98,22 +98,27 @@ bool SequenceScheduler::ready(Sequence::Handle h, bool endOfFramePass) const {
     }
 }
 
-void SequenceScheduler::resumeFrame() {
+void SequenceScheduler::resumePass(bool endOfFrame) {
+    // Sequences started during the pass are appended and wait for the next one; ended ones
+    // are swept once the pass is over, so the indices stay valid throughout.
+    const bool outer = !resuming_;
+    resuming_ = true;
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (!entries_[i].stopped && ready(entries_[i].handle, false)) run(i);
-    sweep();
+        if (!entries_[i].stopped && ready(entries_[i].handle, endOfFrame)) run(i);
+    if (outer) {
+        resuming_ = false;
+        sweep();
+    }
 }
 
-void SequenceScheduler::resumeEndOfFrame() {
-    const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (!entries_[i].stopped && ready(entries_[i].handle, true)) run(i);
-    sweep();
-}
+void SequenceScheduler::resumeFrame() { resumePass(false); }
+void SequenceScheduler::resumeEndOfFrame() { resumePass(true); }
 
 void SequenceScheduler::sweep() {
-    if (running_ > 0) return;  // a sequence is executing: its frame must stay alive until it waits
+    // A sequence is executing (its frame must stay alive until it waits), or a pass is
+    // walking the entries.
+    if (running_ > 0 || resuming_) return;
     auto dead = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
         if (!e.stopped) return false;
         --e.owner->sequenceCount_;

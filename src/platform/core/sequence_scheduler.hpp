@@ -45,13 +45,15 @@ private:
     // Resumes the innermost awaited sequence; returns when that one waits or ends.
     void advance(Sequence::Handle h);
     void run(std::size_t index);
+    void resumePass(bool endOfFrame);
     void sweep();
     void stopWhere(const Component& owner, std::string_view name, bool all);
 
     SequenceClock& clock_;
     Log& log_;
     std::vector<Entry> entries_;
-    int running_ = 0;  // nesting depth of resumptions in progress
+    int running_ = 0;      // nesting depth of resumptions in progress
+    bool resuming_ = false;  // a resume pass walks entries_ by index: nothing may be erased
 };
 
 }  // namespace tarmac

@@ -144,3 +144,35 @@ TEST(Services, LookedUpByClassAndSystemsJoinTheLoop) {
 
 }  // namespace
 }  // namespace tarmac::test
+
+namespace tarmac::test {
+namespace {
+
+// A component that looks up, at creation, an object further down the scene.
+struct Seeker : Component {
+    TARMAC_COMPONENT(Seeker)
+    bool found = false;
+    void Awake() override { found = static_cast<bool>(scene().find("Last_Root")); }
+};
+
+class OrderSource : public FakeSource {
+public:
+    bool buildScene(std::string_view, std::vector<std::unique_ptr<SceneObject>>& roots) override {
+        roots.push_back(std::make_unique<SceneObject>("First_Root"));
+        roots.back()->add<Seeker>();
+        roots.push_back(std::make_unique<SceneObject>("Last_Root"));
+        return true;
+    }
+};
+
+TEST(SceneLoad, EveryObjectOfASceneIsInPlaceBeforeTheFirstAwake) {
+    Engine engine(quietOptions());
+    engine.setSceneSource(std::make_unique<OrderSource>());
+    ASSERT_TRUE(engine.loadSceneNow("Menu"));
+    auto* seeker = engine.scene().find("First_Root").get<Seeker>();
+    ASSERT_NE(seeker, nullptr);
+    EXPECT_TRUE(seeker->found);
+}
+
+}  // namespace
+}  // namespace tarmac::test

@@ -194,3 +194,23 @@ TEST_F(SequenceTest, SurvivorsKeepTheirSequencesAcrossUnload) {
 
 }  // namespace
 }  // namespace tarmac::test
+
+namespace tarmac::test {
+namespace {
+
+TEST_F(SequenceTest, SequencesEndingInOnePassLeaveTheOthersRunning) {
+    // Several sequences end in the same frame between others that go on: none is skipped.
+    for (int i = 0; i < 6; ++i) {
+        if (i % 2 == 0) runner.startSequence("short", runner.waitsFrames());
+        else runner.startSequence("long", runner.forever("x"));
+    }
+    runner.journal.clear();
+    engine.frame();
+    engine.frame();
+    EXPECT_EQ(std::count(runner.journal.begin(), runner.journal.end(), "frame+2"), 3);
+    EXPECT_EQ(std::count(runner.journal.begin(), runner.journal.end(), "x"), 6);
+    EXPECT_EQ(engine.sequences().runningCount(), 3u);
+}
+
+}  // namespace
+}  // namespace tarmac::test
