@@ -1,0 +1,53 @@
+// The drive step runs once per physics step for every car: it must not allocate. This
+// executable counts every allocation made through the global operator new.
+#include <memory>
+
+#include "alloc_counter.hpp"
+#include "car_fixture.hpp"
+
+namespace tarmac::vehicle_test {
+namespace {
+
+class DriveAllocationTest : public CarTest {
+protected:
+    void SetUp() override { meshGround("Ground", 100); }
+
+    // Steps that call the drive step directly, so that nothing but the car is counted.
+    long allocationsOfSteps(CarController& car, int steps) {
+        const long before = allocationCount();
+        for (int i = 0; i < steps; ++i) car.KVR_carV1();
+        return allocationCount() - before;
+    }
+};
+
+TEST_F(DriveAllocationTest, TheCounterSeesAllocations) {
+    const long before = allocationCount();
+    auto probe = std::make_unique<int>(1);
+    EXPECT_GT(allocationCount(), before);
+    EXPECT_EQ(*probe, 1);
+}
+
+TEST_F(DriveAllocationTest, APlayerCarDrivingOnItsBindingsAllocatesNothing) {
+    storeFactoryBindings();
+    TestCar t = spawnCar({.initInputs = true});
+    keys.press(KeyCode::UpArrow);
+    keys.press(KeyCode::RightArrow);
+    keys.setAxis("Joystick1Axis6", 1);
+    seconds(1.5f);  // at speed, steering, the skid sound on
+    ASSERT_GT(t.speed(), 1.0f);
+    EXPECT_EQ(allocationsOfSteps(*t.car, 50), 0);
+}
+
+TEST_F(DriveAllocationTest, ACpuCarAndAPausedCarAllocateNothing) {
+    TestCar cpu = spawnCar({.cpu = true});
+    cpu.car->b_btn_Acce = true;
+    cpu.car->b_btn_Left = true;
+    TestCar paused = spawnCar({.position = Vec3(10, 0.16f, 0)});
+    seconds(1);
+    paused.car->Pause();
+    EXPECT_EQ(allocationsOfSteps(*cpu.car, 50), 0);
+    EXPECT_EQ(allocationsOfSteps(*paused.car, 50), 0);
+}
+
+}  // namespace
+}  // namespace tarmac::vehicle_test
