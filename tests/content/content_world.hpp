@@ -67,8 +67,9 @@ inline std::vector<std::string> shippedCarNames(TemplateLibrary& templates) {
     return names;
 }
 
-class ContentWorld : public ::testing::Test {
-protected:
+// One headless game with its own settings directory; tests build their scene in it.
+class ContentGame {
+public:
     test::TempDir dir;
     app::Game game = makeHeadlessGame(dir, 5);
     Engine& engine = *game.engine;
@@ -115,5 +116,7 @@ protected:
     void frames(int n) { engine.runFrames(n); }
     void seconds(float s) { engine.runFrames(static_cast<int>(s * kFramesPerSecond + 0.5f)); }
 };
+
+class ContentWorld : public ::testing::Test, public ContentGame {};
 
 }  // namespace tarmac::content_test
