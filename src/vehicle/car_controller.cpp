@@ -16,11 +16,15 @@
 #include "vehicle/descendants.hpp"
 #include "vehicle/surface_manager.hpp"
 
+#ifdef TARMAC_VEHICLE_HAS_AI
+#include "ai/car_path_follow.hpp"
+#endif
+
 namespace tarmac {
 
 void CarController::describe(FieldList<CarController>& f) {
     // The partners found at start (driver, session manager, queue, replication, surface
-    // table) are not data; the path follower is taken from the car when left empty.
+    // table) are not data; the path follower may be named, or is taken from the car.
     f.field<&CarController::myLayerMask>("myLayerMask");
     f.field<&CarController::b_Pause>("b_Pause");
     f.field<&CarController::curveRotation>("curveRotation");
@@ -87,6 +91,9 @@ void CarController::describe(FieldList<CarController>& f) {
     f.field<&CarController::b_btn_Left>("b_btn_Left");
     f.field<&CarController::b_btn_Right>("b_btn_Right");
     f.field<&CarController::b_RespawnMobile>("b_RespawnMobile");
+#ifdef TARMAC_VEHICLE_HAS_AI
+    f.field<&CarController::carPathFollow>("carPathFollow");
+#endif
     f.field<&CarController::timerBeforeRespawn>("timerBeforeRespawn");
     f.field<&CarController::RespawnCloud>("RespawnCloud");
     f.field<&CarController::b_CarIsRespawning>("b_CarIsRespawning");
