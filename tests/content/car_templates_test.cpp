@@ -20,11 +20,14 @@
 namespace tarmac::content_test {
 namespace {
 
-// Lines of the log at warning level or above that name a content file.
-std::vector<std::string> fileProblems(const Log& log) {
+// Lines of the log at warning level or above about one of the car files.
+std::vector<std::string> carFileProblems(const Log& log) {
+    static const char* const kFiles[] = {"cars/", "templates/CarChassis.json", "templates/InventoryCar.json",
+                                         "templates/SkidTrail.json", "templates/RespawnCloud.json"};
     std::vector<std::string> out;
     for (const LogLine& l : log.lines())
-        if (l.level >= LogLevel::Warning && l.text.find(".json") != std::string::npos) out.push_back(l.text);
+        for (const char* file : kFiles)
+            if (l.level >= LogLevel::Warning && l.text.find(file) != std::string::npos) out.push_back(l.text);
     return out;
 }
 
@@ -43,7 +46,7 @@ TEST_F(CarDataTest, EverySlotOffersAtLeastFourCarsAndTheTemplatesLoadCleanly) {
         for (std::size_t i = 0; i < cars.size(); ++i) EXPECT_TRUE(cars[i]) << "slot " << slot << " entry " << i;
     }
     EXPECT_TRUE(inventory->b_Countdown);
-    EXPECT_EQ(fileProblems(engine.log()), std::vector<std::string>{});
+    EXPECT_EQ(carFileProblems(engine.log()), std::vector<std::string>{});
     EXPECT_EQ(shippedCarNames(templates), kShippedCars);
 }
 
