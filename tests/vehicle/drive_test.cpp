@@ -66,6 +66,25 @@ TEST_F(DriveTest, VisibleWheelsFollowTheGroundSteerSpinAndTheBodyLeans) {
     EXPECT_NEAR(left.w, right.w, 1e-4f);
 }
 
+class SlopeTest : public CarTest {};
+
+TEST_F(SlopeTest, ACarStandingAcrossASlopeIsHeldAlongWorldUpAndDoesNotCreepDown) {
+    // A plane tilted 8 degrees about z: downhill is towards -x; the car faces +z, across it.
+    SceneObject& hill = meshGround("Hill", 60);
+    hill.transform().setRotation(quatFromEuler(Vec3(0, 0, 8)));
+    hill.get<MeshCollider>()->refresh();
+    // The tilted plane passes through the origin, so the car starts on it at x = 0.
+    TestCar t = spawnCar({.position = Vec3(0, 0.16f, 0), .rotation = quatFromEuler(Vec3(0, 0, 8))});
+    seconds(4);
+    EXPECT_NEAR(t.car->Slide_02, 1, 1e-3f) << "a still car leans on world up";
+    EXPECT_NEAR(t.car->Slide_01, 0, 1e-3f);
+    const Vec3 settled = t.position();
+    seconds(2);
+    EXPECT_LT(glm::distance(t.position(), settled), 0.01f);
+    EXPECT_LT(t.speed(), 0.01f);
+    EXPECT_EQ(t.car->NumberOfWheelThatTouchGround, 4);
+}
+
 struct TopSpeedCase {
     const char* name;
     float difficulty;
