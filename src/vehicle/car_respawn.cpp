@@ -20,6 +20,12 @@ void setActive(const Ref<SceneObject>& object, bool active) {
     if (object) object->setActive(active);
 }
 
+// Normalised linear interpolation along the shorter way round.
+Quat nlerp(Quat from, Quat to, float s) {
+    if (glm::dot(from, to) < 0) to = -to;
+    return glm::normalize(from + (to - from) * s);
+}
+
 }  // namespace
 
 void CarController::DeactivateCar() {
@@ -101,7 +107,8 @@ Sequence CarController::RepawnInitialization() {
     DeactivateCar();
 
     Ref<SceneObject> cloud;
-    if (RespawnCloud) cloud = &scene().instantiate(*RespawnCloud, transform().position(), Quat(1, 0, 0, 0));
+    if (RespawnCloud)
+        cloud = &scene().instantiate(*RespawnCloud, transform().position(), RespawnCloud->transform().rotation());
 
     Vec3 from = transform().position();
     Vec3 to = from;
@@ -123,7 +130,7 @@ Sequence CarController::RepawnInitialization() {
         const float e = 1 - std::cos(t * std::numbers::pi_v<float> / 2);
         from = from + (to + Vec3(0, 0.5f, 0) - from) * e;
         transform().setPosition(from);
-        transform().setRotation(glm::normalize(glm::lerp(transform().rotation(), toRotation, e)));
+        transform().setRotation(nlerp(transform().rotation(), toRotation, e));
     }
 
     if (cloud) cloud->destroy();
