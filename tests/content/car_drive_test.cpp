@@ -54,5 +54,25 @@ TEST_F(CarDriveTest, NoCarIsBetterThanAnotherAtEverything) {
         }
 }
 
+class CarOnItsBackTest : public ContentWorld, public ::testing::WithParamInterface<std::string> {};
+
+// The roof sensor asks after 2 s; the stuck timer alone would wait 3 s after the car came to
+// rest.
+TEST_P(CarOnItsBackTest, TheRoofSensorAsksForARespawnAfterTwoSeconds) {
+    ground();
+    CarController* car = spawnCar(GetParam(), Vec3(0, 0.6f, 0));
+    ASSERT_NE(car, nullptr);
+    car->transform().setRotation(quatFromEuler(Vec3(0, 0, 180)));
+    seconds(1.5f);
+    EXPECT_LT(car->transform().up().y, -0.9f) << "lies on its back";
+    EXPECT_EQ(car->NumberOfWheelThatTouchGround, 0);
+    EXPECT_FALSE(car->b_CarIsRespawning);
+    seconds(1.2f);
+    EXPECT_TRUE(car->b_CarIsRespawning);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCars, CarOnItsBackTest, ::testing::ValuesIn(kShippedCars),
+                         [](const auto& info) { return info.param; });
+
 }  // namespace
 }  // namespace tarmac::content_test
