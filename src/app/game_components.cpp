@@ -7,12 +7,14 @@
 #include "input/register_game_input_components.hpp"
 #include "race/register_camera_components.hpp"
 #include "race/register_race_components.hpp"
+#include "vehicle/tuning_readout.hpp"
 #include "vehicle/vehicle_components.hpp"
 
 namespace tarmac::app {
 
 void registerGameComponents(ComponentRegistry& registry) {
     registerVehicleComponents(registry);
+    registerTuningReadout(registry);
     registerAiComponents(registry);
     registerRaceComponents(registry);
     registerCameraComponents(registry);

@@ -70,7 +70,9 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     engine.provide(std::make_unique<Audio>(std::move(backend)));
 
     // The interface fills the draw list before the renderer draws it.
-    engine.provide(std::make_unique<ui::DrawList>());
+    // The interface system always runs (buttons and selections need it); without presentation
+    // there is no draw list for it to fill.
+    if (options.presentation || !options.headless) engine.provide(std::make_unique<ui::DrawList>());
     engine.provide(std::make_unique<ui::UiSystem>());
 
     if (!options.headless) {
@@ -81,7 +83,8 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
         game.windowed = game.renderer != nullptr;
         if (!game.renderer) engine.log().warning("No window could be opened; running without a picture");
     }
-    if (!game.renderer) game.renderer = &render::installNullRenderer(engine, {options.width, options.height});
+    if (!game.renderer)
+        game.renderer = &render::installNullRenderer(engine, {options.width, options.height}, options.presentation);
     return game;
 }
 

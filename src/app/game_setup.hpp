@@ -29,6 +29,9 @@ struct GameSetupOptions {
     int width = 1280;
     int height = 720;
     bool logToStderr = true;
+    // Off for headless races run only for their results: no draw list is filled and the
+    // cameras' pictures are not planned (the components still set their texts).
+    bool presentation = true;
 };
 
 struct Game {

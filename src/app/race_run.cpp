@@ -195,6 +195,7 @@ int raceCommand(const std::vector<std::string>& args) {
     setup.seed = o.seed;
     setup.fixedFrameDuration = 0.02;  // one physics step per frame
     setup.logToStderr = !o.headless;
+    setup.presentation = !o.headless || o.screenshot.has_value();
     Game game = createGame(setup, registerGameComponents);
     Engine& engine = *game.engine;
     if (auto* store = engine.service<SettingsStore>()) storeRaceChoices(*store, o);

@@ -29,6 +29,11 @@ struct BuiltTrack {
 
 // Layers and tags the scene uses.
 inline constexpr int kWallLayer = 16;
+// Trigger volumes (start line, respawn zones) sit on the layer that the cars' rays leave out.
+inline constexpr int kTriggerLayer = 2;
+// Solid surfaces are cut into pieces about this long, so a ray or a car body meets only the
+// pieces near it instead of the whole lap.
+inline constexpr float kColliderPieceLength = 8.0f;
 inline constexpr const char* kRespawnZoneTag = "RespawnZone";
 inline constexpr const char* kCheckpointTag = "Checkpoint";
 // Metres between the start of the route and the start line.
