@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "platform/core/random.hpp"
 #include "track/track_geometry.hpp"
@@ -48,27 +49,54 @@ struct Builder {
     json objects = json::array();
     float startDistance = 0;
 
-    std::string addMesh(const std::string& part, const render::Mesh& mesh, bool solid) {
+    std::string addMesh(const std::string& part, const render::Mesh& mesh) {
         const std::string name = track.name + "/" + part;
         auto m = std::make_shared<render::Mesh>(mesh);
         m->name = name;
         out.meshes.emplace_back(name, m);
-        if (solid) {
-            auto c = std::make_shared<TriangleMesh>();
-            c->vertices.reserve(mesh.vertices.size());
-            for (const auto& v : mesh.vertices) c->vertices.push_back(v.position);
-            c->indices = mesh.indices;
-            out.collisionMeshes.emplace_back(name, c);
-        }
         return name;
     }
 
+    // Cuts a mesh's triangles into pieces by the square of ground their centres fall in.
+    std::vector<std::shared_ptr<TriangleMesh>> collisionPieces(const render::Mesh& mesh) const {
+        std::map<std::pair<int, int>, std::pair<std::shared_ptr<TriangleMesh>, std::map<std::uint32_t, std::uint32_t>>> cells;
+        for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            Vec3 centre(0);
+            for (int k = 0; k < 3; ++k) centre += mesh.vertices[mesh.indices[t + k]].position / 3.0f;
+            const std::pair<int, int> key{static_cast<int>(std::floor(centre.x / kColliderPieceLength)),
+                                          static_cast<int>(std::floor(centre.z / kColliderPieceLength))};
+            auto& [piece, remap] = cells[key];
+            if (!piece) piece = std::make_shared<TriangleMesh>();
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t original = mesh.indices[t + k];
+                auto [it, added] = remap.emplace(original, static_cast<std::uint32_t>(piece->vertices.size()));
+                if (added) piece->vertices.push_back(mesh.vertices[original].position);
+                piece->indices.push_back(it->second);
+            }
+        }
+        std::vector<std::shared_ptr<TriangleMesh>> pieces;
+        for (auto& [key, cell] : cells) pieces.push_back(cell.first);
+        return pieces;
+    }
+
+    // A drawn surface with its solid pieces as children carrying the surface's tag.
     json surfaceObject(const std::string& name, const std::string& tag, int layer, const render::Mesh& mesh) {
         json o = object(name);
         o["tag"] = tag;
         o["layer"] = layer;
-        const std::string asset = addMesh(name, mesh, true);
-        o["components"] = {meshRenderer(asset), component("MeshCollider", {{"mesh", {{"asset", asset}}}})};
+        o["components"] = {meshRenderer(addMesh(name, mesh))};
+        json pieces = json::array();
+        int n = 0;
+        for (auto& piece : collisionPieces(mesh)) {
+            const std::string asset = track.name + "/" + name + "/Collider_" + std::to_string(n);
+            out.collisionMeshes.emplace_back(asset, std::move(piece));
+            json c = object("Collider_" + std::to_string(n++));
+            c["tag"] = tag;
+            c["layer"] = layer;
+            c["components"] = {component("MeshCollider", {{"mesh", {{"asset", asset}}}})};
+            pieces.push_back(c);
+        }
+        o["children"] = pieces;
         return o;
     }
 
@@ -83,7 +111,7 @@ struct Builder {
         if (!meshes.walls.indices.empty()) children.push_back(surfaceObject("Walls", "Wall", kWallLayer, meshes.walls));
         children.push_back(surfaceObject("Ground", "Grass", 0, meshes.ground));
         json kerbs = object("Kerbs");
-        kerbs["components"] = {meshRenderer(addMesh("Kerbs", meshes.kerbs, false))};
+        kerbs["components"] = {meshRenderer(addMesh("Kerbs", meshes.kerbs))};
         children.push_back(kerbs);
         root["children"] = children;
         objects.push_back(root);
@@ -111,6 +139,7 @@ struct Builder {
         const TrackSample& s = at(startDistance);
         json o = object("StartLine_lapCounter", s.position, facing(s.tangent, s.up));
         o["tag"] = "TriggerStart";
+        o["layer"] = kTriggerLayer;
         json lapCounter = {{"lapNumber", track.laps}};
         // With the race kit in the scene, the lap counter writes the race view's texts and
         // knows the session manager and the car data from the start.
@@ -172,13 +201,15 @@ struct Builder {
         const Vec3 middle = (meshes.boundsMin + meshes.boundsMax) * 0.5f;
         json below = object("RespawnZone_Below", {middle.x, meshes.groundHeight - 2.0f, middle.z});
         below["tag"] = kRespawnZoneTag;
+        below["layer"] = kTriggerLayer;
         const Vec3 extent = meshes.boundsMax - meshes.boundsMin + Vec3(100, 0, 100);
         below["components"] = {component("BoxCollider", {{"isTrigger", true}, {"size", vec({extent.x, 1, extent.z})}})};
         objects.push_back(below);
 
         int zone = 0;
         const auto& s = line.samples;
-        for (std::size_t k = 0; k < s.size(); k += 4) {
+        // One volume about every 3 m: few enough that rays and the broad phase pass them cheaply.
+        for (std::size_t k = 0; k < s.size(); k += 12) {
             for (float sign : {-1.0f, 1.0f}) {
                 const Stretch& st = stretchAt(track, s[k].point);
                 if ((sign < 0 ? st.left : st.right) != Side::Open) continue;
@@ -186,7 +217,8 @@ struct Builder {
                 const Vec3 p = s[k].position + s[k].right * (sign * out);
                 json o = object("RespawnZone_" + std::to_string(zone++), p, facing(s[k].tangent));
                 o["tag"] = kRespawnZoneTag;
-                o["components"] = {component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.3f, 0})}, {"size", vec({0.3f, 0.6f, 1.2f})}})};
+                o["layer"] = kTriggerLayer;
+                o["components"] = {component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.3f, 0})}, {"size", vec({0.3f, 0.6f, 3.2f})}})};
                 objects.push_back(o);
             }
         }
