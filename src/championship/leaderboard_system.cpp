@@ -157,7 +157,10 @@ void LeaderboardSystem::Validate() {
 }
 
 void LeaderboardSystem::UpdateLeaderboard() {
-    const auto track = shownMenuTrack(scene());
+    auto track = shownMenuTrack(scene());
+    // A race scene has no menu: its own leaderboard is the one that was just written to.
+    if (!track && !scene().find("ScrollMenu_Manager") && !scene().name().empty())
+        track = ShownTrack{scene().name(), scene().name()};
     const auto* store = engine().service<SettingsStore>();
     if (!track || !store) return;
     const std::string key = keys::trackLeaderboard(track->sceneName);

@@ -294,20 +294,27 @@ TEST_F(LeaderboardScene, ADamagedListShowsItsReadableRunsAndIsNeverRewritten) {
     EXPECT_TRUE(engine.log().contains("Leaderboard Track_Canyon_Lead is damaged"));
 }
 
-TEST_F(LeaderboardScene, WithoutTheMenusTrackTableThePageIsLeftAsItIs) {
-    auto& board = engine.scene().create("LeaderboardSystem").add<LeaderboardSystem>();
-    board.txt_OnLeaderboard_Name = &text("Names");
-    board.txt_OnLeaderboard_Name->text = "unchanged";
-    engine.frame();
-    board.UpdateLeaderboard();
-    EXPECT_EQ(board.txt_OnLeaderboard_Name->text, "unchanged");
-    EXPECT_TRUE(engine.log().contains("Info : An EventSystem is needed"));
-
-    // A shown index outside the table changes nothing either.
+TEST_F(LeaderboardScene, AMenuShowingNoTrackLeavesThePageAsItIs) {
+    // A shown index outside the menu's table changes nothing.
     LeaderboardSystem& page = leaderboardPage(7);
+    EXPECT_TRUE(engine.log().contains("Info : An EventSystem is needed"));
     page.txt_OnLeaderboard_Name->text = "unchanged";
     page.UpdateLeaderboard();
     EXPECT_EQ(page.txt_OnLeaderboard_Name->text, "unchanged");
+}
+
+TEST_F(LeaderboardScene, InARaceSceneThePageShowsThatTracksLeaderboard) {
+    engine.scene().setLoaded("Speedway", 2);
+    store.setString(keys::trackLeaderboard("Speedway"), "Ann,61000,,61000,Bob,59000,,59000,");
+    auto& board = engine.scene().create("LeaderboardSystem").add<LeaderboardSystem>();
+    board.txt_OnLeaderboard_Name = &text("Names");
+    board.txt_OnLeaderboard_LCD_Name = &text("Table");
+    engine.frame();
+    board.UpdateLeaderboard();
+    EXPECT_EQ(board.txt_OnLeaderboard_LCD_Name->text, "Speedway");
+    const std::string& names = board.txt_OnLeaderboard_Name->text;
+    ASSERT_NE(names.find("Bob"), std::string::npos);
+    EXPECT_LT(names.find("Bob"), names.find("Ann"));  // fastest first
 }
 
 }  // namespace
