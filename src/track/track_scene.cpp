@@ -45,6 +45,7 @@ struct Builder {
     const TrackDescription& track;
     Centerline line;
     TrackMeshes meshes;
+    TrackMeshes solid;  // the same surfaces, coarser, for the colliders
     BuiltTrack out;
     json objects = json::array();
     float startDistance = 0;
@@ -80,14 +81,15 @@ struct Builder {
     }
 
     // A drawn surface with its solid pieces as children carrying the surface's tag.
-    json surfaceObject(const std::string& name, const std::string& tag, int layer, const render::Mesh& mesh) {
+    json surfaceObject(const std::string& name, const std::string& tag, int layer, const render::Mesh& mesh,
+                       const render::Mesh& solidMesh) {
         json o = object(name);
         o["tag"] = tag;
         o["layer"] = layer;
         o["components"] = {meshRenderer(addMesh(name, mesh))};
         json pieces = json::array();
         int n = 0;
-        for (auto& piece : collisionPieces(mesh)) {
+        for (auto& piece : collisionPieces(solidMesh)) {
             const std::string asset = track.name + "/" + name + "/Collider_" + std::to_string(n);
             out.collisionMeshes.emplace_back(asset, std::move(piece));
             json c = object("Collider_" + std::to_string(n++));
@@ -103,13 +105,20 @@ struct Builder {
     void geometry() {
         json root = object("Track");
         json children = json::array();
+        // Both samplings cut the surfaces at the same control points, so their pieces pair up.
+        const auto solidOf = [](const std::vector<SurfacePiece>& pieces, std::size_t i, const render::Mesh& fallback)
+            -> const render::Mesh& { return i < pieces.size() ? pieces[i].mesh : fallback; };
         for (std::size_t i = 0; i < meshes.road.size(); ++i)
-            children.push_back(surfaceObject("Road_" + std::to_string(i), meshes.road[i].surface, 0, meshes.road[i].mesh));
+            children.push_back(surfaceObject("Road_" + std::to_string(i), meshes.road[i].surface, 0, meshes.road[i].mesh,
+                                             solidOf(solid.road, i, meshes.road[i].mesh)));
         for (std::size_t i = 0; i < meshes.runoff.size(); ++i)
             children.push_back(
-                surfaceObject("Runoff_" + std::to_string(i), meshes.runoff[i].surface, 0, meshes.runoff[i].mesh));
-        if (!meshes.walls.indices.empty()) children.push_back(surfaceObject("Walls", "Wall", kWallLayer, meshes.walls));
-        children.push_back(surfaceObject("Ground", "Grass", 0, meshes.ground));
+                surfaceObject("Runoff_" + std::to_string(i), meshes.runoff[i].surface, 0, meshes.runoff[i].mesh,
+                              solidOf(solid.runoff, i, meshes.runoff[i].mesh)));
+        if (!meshes.walls.indices.empty())
+            children.push_back(surfaceObject("Walls", "Wall", kWallLayer, meshes.walls,
+                                             solid.walls.indices.empty() ? meshes.walls : solid.walls));
+        children.push_back(surfaceObject("Ground", "Grass", 0, meshes.ground, meshes.ground));
         json kerbs = object("Kerbs");
         kerbs["components"] = {meshRenderer(addMesh("Kerbs", meshes.kerbs))};
         children.push_back(kerbs);
@@ -307,8 +316,9 @@ struct Builder {
 }  // namespace
 
 BuiltTrack buildTrackScene(const TrackDescription& track, const TrackSceneOptions& options) {
-    Builder b{track, sampleCenterline(track), {}, {}, json::array(), 0};
+    Builder b{track, sampleCenterline(track), {}, {}, {}, json::array(), 0};
     b.meshes = buildTrackMeshes(track, b.line);
+    b.solid = buildTrackMeshes(track, sampleCenterline(track, kColliderSpacing));
     b.startDistance = std::fmod(std::fmod(track.startOffset, b.line.length) + b.line.length, b.line.length);
     if (!options.kitTemplate.empty()) b.objects.push_back({{"instance", options.kitTemplate}, {"name", "RaceKit"}});
     b.geometry();

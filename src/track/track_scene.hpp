@@ -34,6 +34,10 @@ inline constexpr int kTriggerLayer = 2;
 // Solid surfaces are cut into pieces about this long, so a ray or a car body meets only the
 // pieces near it instead of the whole lap.
 inline constexpr float kColliderPieceLength = 8.0f;
+// The solid surfaces follow the centre line sampled this coarsely (the drawn ones every
+// 0.25 m): a car's body and rays then meet a quarter of the triangles, and in the tightest
+// bends the two differ by about 2 cm.
+inline constexpr float kColliderSpacing = 1.0f;
 inline constexpr const char* kRespawnZoneTag = "RespawnZone";
 inline constexpr const char* kCheckpointTag = "Checkpoint";
 // Metres between the start of the route and the start line.
