@@ -105,10 +105,6 @@ int run(int seeds, const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
     const int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarmac-lap-table-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    const int code = tarmac::race_bench::run(seeds, pattern);
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
-    return code;
+    const tarmac::race_bench::ScratchDir dir;
+    return dir.path().empty() ? 1 : tarmac::race_bench::run(seeds, dir.path());
 }

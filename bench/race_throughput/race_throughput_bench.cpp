@@ -4,8 +4,6 @@
 // Run on one core: taskset -c 0 race_throughput_bench
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,25 +16,6 @@ namespace {
 
 constexpr double kRacingSeconds = 30;
 constexpr int kRacingFrames = static_cast<int>(kRacingSeconds / kStep + 0.5);
-
-// A settings folder for the benchmark's games, removed at the end.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarmac-race-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 void BM_RaceThroughput(benchmark::State& state) {
     RaceSetup setup;

@@ -1,6 +1,10 @@
 #include "race_throughput/race_world.hpp"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <string>
+#include <system_error>
 
 #include "ai/car_ai.hpp"
 #include "app/game_components.hpp"
@@ -50,6 +54,16 @@ void buildTracksForGrid(Engine& engine, int slots) {
 }
 
 }  // namespace
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarmac-race-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
 
 RaceWorld::RaceWorld(const std::filesystem::path& dataDir, std::uint64_t seed)
     : game(makeGame(dataDir, seed)), engine(*game.engine) {}

@@ -54,6 +54,19 @@ private:
     bool handedOver_ = false;
 };
 
+// A fresh folder under the temporary directory for the games' settings, removed at the end.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // The options `tarmac race` would get for this setup, headless on autopilot.
 app::RaceOptions raceOptions(const RaceSetup& setup);
 
