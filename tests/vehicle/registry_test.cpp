@@ -22,9 +22,9 @@ std::vector<std::string_view> fieldNames(const ComponentType& type) {
 TEST(VehicleRegistry, OffersEveryVehicleComponentByClassName) {
     ComponentRegistry registry;
     registerVehicleComponents(registry);
-    for (std::string_view name : {"CarController", "SurfaceManager", "SlowDownCar", "KVR_Skid", "impact"})
+    for (std::string_view name : {"CarController", "SurfaceManager", "SlowDownCar", "SurfaceProbe", "KVR_Skid", "impact"})
         EXPECT_TRUE(registry.find(name)) << name;
-    EXPECT_EQ(registry.size(), 5u);
+    EXPECT_EQ(registry.size(), 6u);
 }
 
 TEST(VehicleRegistry, CarFieldsKeepTheirNamesAndOrder) {

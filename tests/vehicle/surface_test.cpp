@@ -2,6 +2,7 @@
 #include "car_fixture.hpp"
 #include "vehicle/slow_down_car.hpp"
 #include "vehicle/surface_manager.hpp"
+#include "vehicle/surface_probe.hpp"
 
 namespace tarmac::vehicle_test {
 namespace {
@@ -70,6 +71,24 @@ TEST_F(SurfaceTest, ANewSurfaceIsCopiedOnceAndUnlistedGroundFallsBackToTheFirst)
     t.car->BrakeForce = 7;
     t.car->CheckSurface();
     EXPECT_FLOAT_EQ(t.car->BrakeForce, 7) << "unlisted ground copies the fallback only once";
+}
+
+TEST_F(SurfaceTest, TheProbeTakesOverTheGroundsValuesAFewTimesASecond) {
+    addTable();
+    TestCar t = spawnCar();
+    auto& probe = t.root->add<SurfaceProbe>();
+    probe.interval = 0.2f;
+    frames(2);
+    moveTo(t, 20);
+    frames(5);  // 0.1 s: not yet
+    EXPECT_NE(t.car->LastSuface, 2);
+    frames(10);
+    EXPECT_EQ(t.car->LastSuface, 2);
+    EXPECT_FLOAT_EQ(t.car->BrakeForce, 50);
+    moveTo(t, 10);
+    frames(11);
+    EXPECT_EQ(t.car->LastSuface, 1);
+    EXPECT_FLOAT_EQ(t.car->GripForward, 0.8f);
 }
 
 TEST_F(SurfaceTest, WithoutASurfaceManagerTheCarKeepsItsTemplateValues) {
