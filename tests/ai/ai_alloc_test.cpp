@@ -1,22 +1,9 @@
 // The driver's physics step and the path target's frame step run for every car, every step:
 // once warm they must not allocate. This executable counts every allocation made through
 // the global operator new.
-#include <cstdlib>
-#include <new>
-
 #include "ai_fixture.hpp"
+#include "support/alloc_counter.hpp"
 
-namespace {
-thread_local long allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tarmac::ai_test {
 namespace {
@@ -32,7 +19,7 @@ TEST_F(AiTest, DriverStepAndPathStepAllocateNothing) {
     CarAI& driver = *cpu.driver;
     auto& follow = *cpu.object->get<CarPathFollow>();
 
-    const long before = allocations;
+    const long before = test::allocationCount();
     for (int i = 0; i < 200; ++i) {
         // Swing the aim across the heading and the car along the route.
         cpu.target->transform().setPosition({static_cast<float>(i % 7) - 3, 0.5f, 8});
@@ -40,7 +27,7 @@ TEST_F(AiTest, DriverStepAndPathStepAllocateNothing) {
         cpu.object->transform().setPosition({0, 0.5f, 0.01f * static_cast<float>(i)});
         follow.Update();
     }
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(test::allocationCount() - before, 0);
     EXPECT_GT(follow.progressDistance, 0.5f);
     EXPECT_TRUE(cpu.controller->b_btn_Acce);
 }

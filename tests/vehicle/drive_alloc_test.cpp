@@ -2,7 +2,7 @@
 // executable counts every allocation made through the global operator new.
 #include <memory>
 
-#include "alloc_counter.hpp"
+#include "support/alloc_counter.hpp"
 #include "car_fixture.hpp"
 
 namespace tarmac::vehicle_test {
@@ -14,16 +14,16 @@ protected:
 
     // Steps that call the drive step directly, so that nothing but the car is counted.
     long allocationsOfSteps(CarController& car, int steps) {
-        const long before = allocationCount();
+        const long before = test::allocationCount();
         for (int i = 0; i < steps; ++i) car.KVR_carV1();
-        return allocationCount() - before;
+        return test::allocationCount() - before;
     }
 };
 
 TEST_F(DriveAllocationTest, TheCounterSeesAllocations) {
-    const long before = allocationCount();
+    const long before = test::allocationCount();
     auto probe = std::make_unique<int>(1);
-    EXPECT_GT(allocationCount(), before);
+    EXPECT_GT(test::allocationCount(), before);
     EXPECT_EQ(*probe, 1);
 }
 

@@ -1,4 +1,4 @@
-#include "alloc_counter.hpp"
+#include "support/alloc_counter.hpp"
 
 #include <cstdlib>
 #include <new>
@@ -7,6 +7,7 @@ namespace {
 thread_local long allocations = 0;
 }
 
+// In its own translation unit, so that nothing inlines across it.
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -15,8 +16,6 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-namespace tarmac::vehicle_test {
-
+namespace tarmac::test {
 long allocationCount() { return allocations; }
-
-}  // namespace tarmac::vehicle_test
+}  // namespace tarmac::test
