@@ -26,12 +26,14 @@ class PhysicsGroundProbe final : public render::GroundProbe {
 public:
     explicit PhysicsGroundProbe(PhysicsWorld& physics) : physics_(physics) {}
     std::optional<render::GroundHit> probeDown(Vec3 from, float maxDistance) const override {
-        const auto hit = physics_.raycast(from, {0, -1, 0}, maxDistance);
+        const auto hit = physics_.raycast(from, {0, -1, 0}, maxDistance, kGround);
         if (!hit) return std::nullopt;
         return render::GroundHit{hit->point, hit->normal};
     }
 
 private:
+    // Everything but the cars' own layer (8) and the trigger volumes' (2).
+    static constexpr LayerMask kGround{~((1u << 8) | (1u << 2))};
     PhysicsWorld& physics_;
 };
 
@@ -64,7 +66,9 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
         if (auto sdl = SdlInput::create(engine.log())) input.addDevice(std::move(sdl));
 
     auto& physics = PhysicsWorld::install(engine);
-    engine.provide<render::GroundProbe>(std::make_unique<PhysicsGroundProbe>(physics));
+    // Shadows are only placed when someone looks at them.
+    if (options.presentation || !options.headless)
+        engine.provide<render::GroundProbe>(std::make_unique<PhysicsGroundProbe>(physics));
 
     auto backend = options.headless ? std::make_unique<NullAudioBackend>() : openAudioBackend(engine.log());
     engine.provide(std::make_unique<Audio>(std::move(backend)));

@@ -85,6 +85,15 @@ class RaceRecorder : public Component {
         auto* gm = Game_Manager::instance.get();
         return gm && gm->lapcounter ? gm->lapcounter->Timer : 0.0f;
     }
+    // Ties between finishers are settled by the lap counter after they finish: take the
+    // positions it holds now.
+    void takeFinalPositions() {
+        auto* gm = Game_Manager::instance.get();
+        auto* lap = gm ? gm->lapcounter.get() : nullptr;
+        if (!lap) return;
+        for (std::size_t i = 0; i < cars.size() && i < lap->carPosition.size(); ++i)
+            if (cars[i].finished) cars[i].position = lap->carPosition[i];
+    }
     int laps() const {
         auto* gm = Game_Manager::instance.get();
         return gm && gm->lapcounter ? gm->lapcounter->lapNumber : 3;
@@ -128,6 +137,7 @@ RaceResult runRace(Engine& engine, const RaceOptions& options) {
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result.simulatedSeconds = engine.time().time - start;
     if (watch) {
+        watch->takeFinalPositions();
         result.cars = watch->cars;
         result.allFinished = watch->allFinished();
     }

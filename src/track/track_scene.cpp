@@ -172,7 +172,9 @@ struct Builder {
             lapCounter["Txt_P2_Lap"] = hud("HUD_P2/Player2PositionPart2/Panel_P2_Lap/Player2LapCounter");
         }
         o["components"] = {
-            component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.4f, 0})}, {"size", vec({s.width + 2 * kKerbWidth, 0.8f, 0.2f})}}),
+            // Across the run-off too and a little below the road, so no car on the line slips past it.
+            component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.25f, 0})},
+                                      {"size", vec({s.width + 2 * (kKerbWidth + kRunoffWidth), 1.1f, 0.2f})}}),
             component("LapCounter", std::move(lapCounter))};
         objects.push_back(o);
     }

@@ -60,13 +60,14 @@ INSTANTIATE_TEST_SUITE_P(Sides, SideContactTest,
 TEST_F(CarSensorTest, AWallAheadIsSeenByTheObstacleRays) {
     CarAI* driver = restingDriver(Vec3(0, 0.15f, 0));
     ASSERT_NE(driver, nullptr);
-    wall(Vec3(0, 0.3f, 3.5f), Vec3(6, 0.6f, 0.3f));
+    // The rays reach 2 m, a couple of car lengths: a wall 1.65 m ahead is in reach.
+    wall(Vec3(0, 0.3f, 1.8f), Vec3(6, 0.6f, 0.3f));
     seconds(1);
     driver->CheckObstacles();
     EXPECT_NE(driver->Obstacles, "Null");
     // The last ray that hits sets the distance: the slanted one from the front left wheel.
-    EXPECT_GT(driver->ObstacleDistance, 2.8f);
-    EXPECT_LT(driver->ObstacleDistance, 3.3f);
+    EXPECT_GT(driver->ObstacleDistance, 1.1f);
+    EXPECT_LT(driver->ObstacleDistance, 1.6f);
 }
 
 TEST_F(CarSensorTest, TheNoseSensorDampsACarPushingIntoAWall) {

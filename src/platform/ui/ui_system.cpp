@@ -130,9 +130,9 @@ const UiSystem::Kind& UiSystem::kindOf(const Component& c) {
 
 void UiSystem::render(Engine& engine) {
     laidOut_ = false;  // the frame's final state
-    layout(engine);
     DrawList* list = engine.service<DrawList>();
-    if (!list) return;
+    if (!list) return;  // nobody draws: pointer hits still lay out on demand
+    layout(engine);
     list->clear();
     fonts_.beginFrame();
     const auto buildFor = [&](const Item& item) {
