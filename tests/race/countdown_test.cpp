@@ -11,10 +11,10 @@ protected:
     void setUp(std::vector<std::string> texts = {"3", "2", "1", "GO"}) {
         carData({{"Red"}});
         storeChoices(keys::mode::Arcade, 1);
-        TrackSpec spec;
-        spec.countdownTexts = std::move(texts);
-        buildTrack(spec);
-        for (std::size_t i = 0; i < spec.countdownTexts.size(); ++i)
+        TrackSetup setup;
+        setup.countdownTexts = std::move(texts);
+        buildTrack(setup);
+        for (std::size_t i = 0; i < setup.countdownTexts.size(); ++i)
             clips.push_back(std::make_shared<AudioClip>("beep" + std::to_string(i), 1, 8000, std::vector<float>(8000, 0.1f)));
         countdown->list_Audio = clips;
     }

@@ -113,10 +113,10 @@ TEST_F(InitGame, AStoredChoiceOutsideItsListFallsBackToTheSlotsFirstCarAndIsLogg
 TEST_F(InitGame, TenSlotsKeepTheZeroOfThePrefix) {
     carData({{"Red"}});
     storeChoices(keys::mode::Arcade, 1, std::vector<int>(10, 0));
-    TrackSpec spec;
-    spec.startPositions = 10;
-    spec.howManyCarsInRace = 10;
-    buildTrack(spec);
+    TrackSetup setup;
+    setup.startPositions = 10;
+    setup.howManyCarsInRace = 10;
+    buildTrack(setup);
     engine.frame();
     ASSERT_EQ(manager->list_Cars.size(), 10u);
     ASSERT_NE(slot(9), nullptr);
@@ -129,9 +129,9 @@ TEST_F(InitGame, TenSlotsKeepTheZeroOfThePrefix) {
 TEST_F(InitGame, ACarWithoutItsStartPositionTakesNoSlotAndDoesNotDisplaceAnother) {
     carData({{"Red"}});
     storeChoices(keys::mode::Arcade, 1);
-    TrackSpec spec;
-    spec.missingPositions = {2};
-    buildTrack(spec);
+    TrackSetup setup;
+    setup.missingPositions = {2};
+    buildTrack(setup);
     engine.frame();
     ASSERT_EQ(manager->list_Cars.size(), 4u);
     EXPECT_EQ(slot(1), nullptr);
@@ -175,9 +175,9 @@ TEST_F(InitGame, NoModeCreatesNoCar) {
 TEST_F(InitGame, ANormalRaceShowsTheFirstPageThenTheRaceView) {
     carData({{"Red"}});
     storeChoices(keys::mode::Arcade, 1);
-    TrackSpec spec;
-    spec.firstPage = 0;
-    buildTrack(spec);
+    TrackSetup setup;
+    setup.firstPage = 0;
+    buildTrack(setup);
     EXPECT_EQ(page(), 7) << "the creation step shows page 7";
     engine.frame();
     EXPECT_EQ(page(), 5) << "the race view once the cars are set up";
@@ -197,11 +197,11 @@ TEST_P(InitGameSpecialScenes, RaceTheAuthoredCarsAndShowNoPage) {
     storeChoices(keys::mode::Arcade, 1);
     auto& authored = engine.scene().instantiate(carTemplate("Authored"));
     authored.get<CarController>()->playerNumber = 1;
-    TrackSpec spec;
-    spec.testMode = GetParam().testMode;
-    spec.tuningZone = GetParam().tuningZone;
-    spec.firstPage = 3;
-    buildTrack(spec);
+    TrackSetup setup;
+    setup.testMode = GetParam().testMode;
+    setup.tuningZone = GetParam().tuningZone;
+    setup.firstPage = 3;
+    buildTrack(setup);
     engine.frame();
     EXPECT_EQ(page(), 3) << "the page on show stays";
     ASSERT_EQ(engine.scene().findAllWithTag("Car").size(), 1u) << "no car is created";
@@ -221,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, InitGameSpecialScenes,
 TEST_F(InitGame, WithoutTheCountdownCarsAreFreeFromTheFirstFrame) {
     carData({{"Red"}});
     storeChoices(keys::mode::Arcade, 1);
-    TrackSpec spec;
-    spec.useCountdown = false;
-    buildTrack(spec);
+    TrackSetup setup;
+    setup.useCountdown = false;
+    buildTrack(setup);
     engine.frame();
     EXPECT_FALSE(manager->b_UseCountdown);
     EXPECT_FALSE(countdown->b_ActivateCountdown);

@@ -11,9 +11,9 @@ protected:
     void setUpRace(int players, std::string_view mode = keys::mode::Arcade) {
         carData({{"Red"}, {"Red"}, {"Red"}, {"Red"}});
         storeChoices(mode, players);
-        TrackSpec spec;
-        spec.useCountdown = false;
-        buildTrack(spec);
+        TrackSetup setup;
+        setup.useCountdown = false;
+        buildTrack(setup);
         startRace();
     }
     void go() { manager->RaceStart(); }

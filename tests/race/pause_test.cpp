@@ -14,10 +14,10 @@ protected:
     void setUpRace(bool useCountdown = true) {
         carData({{"Red"}});
         storeChoices(keys::mode::Arcade, 1);
-        TrackSpec spec;
-        spec.useCountdown = useCountdown;
-        spec.cameras = true;
-        buildTrack(spec);
+        TrackSetup setup;
+        setup.useCountdown = useCountdown;
+        setup.cameras = true;
+        buildTrack(setup);
         pause = &engine.scene().create("PauseManager").add<PauseManager>();
         startRace();
     }
@@ -103,9 +103,9 @@ TEST_F(PauseRace, CarsContinueWithTheSpeedTheyHad) {
     for (auto& t : templates)
         if (t->get<CarController>()) t->add<Rigidbody>().setUseGravity(false);
     storeChoices(keys::mode::Arcade, 1);
-    TrackSpec spec;
-    spec.useCountdown = false;
-    buildTrack(spec);
+    TrackSetup setup;
+    setup.useCountdown = false;
+    buildTrack(setup);
     pause = &engine.scene().create("PauseManager").add<PauseManager>();
     startRace();
     auto* body = slot(2)->get<Rigidbody>();

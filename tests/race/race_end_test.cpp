@@ -16,11 +16,11 @@ protected:
     void setUpRace(std::string_view mode, int players, int cars = 4) {
         carData({{"Red"}, {"Blue"}, {"Green"}, {"Yellow"}});
         storeChoices(mode, players);
-        TrackSpec spec;
-        spec.useCountdown = false;
-        spec.howManyCarsInRace = cars;
-        spec.startPositions = cars;
-        buildTrack(spec);
+        TrackSetup setup;
+        setup.useCountdown = false;
+        setup.howManyCarsInRace = cars;
+        setup.startPositions = cars;
+        buildTrack(setup);
         mobileControls = &engine.scene().create("Canvas_MobileButtons");
         manager->canvasMobileInputs = mobileControls;
         startRace();
@@ -180,9 +180,9 @@ TEST_F(RaceEnd, TheOpenBoardFadesTheCarSounds) {
         car->obj_CarImpact_Sound = &impact;
     }
     storeChoices(keys::mode::Arcade, 1);
-    TrackSpec spec;
-    spec.useCountdown = false;
-    buildTrack(spec);
+    TrackSetup setup;
+    setup.useCountdown = false;
+    buildTrack(setup);
     startRace();
     engine.runFrames(300);  // the cars' own engine fade-in is over
     openBoard();

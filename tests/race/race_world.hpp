@@ -40,7 +40,7 @@
 namespace tarmac::test {
 
 // What the track scene holds; every field is optional content.
-struct TrackSpec {
+struct TrackSetup {
     int startPositions = 4;      // "Start_Position_01" ... ; -1 entries are left out below
     std::vector<int> missingPositions;
     bool timeTrialPosition = true;   // "Start_Position_04" exists anyway when startPositions >= 4
@@ -133,33 +133,33 @@ public:
     static std::string startPositionName(int number) { return "Start_Position_0" + std::to_string(number); }
 
     // Builds the track scene; Game_Manager comes last so that its creation step finds the rest.
-    Game_Manager& buildTrack(const TrackSpec& spec = {}) {
+    Game_Manager& buildTrack(const TrackSetup& setup = {}) {
         Scene& scene = engine.scene();
-        for (int n = 1; n <= spec.startPositions; ++n) {
-            if (std::find(spec.missingPositions.begin(), spec.missingPositions.end(), n) != spec.missingPositions.end())
+        for (int n = 1; n <= setup.startPositions; ++n) {
+            if (std::find(setup.missingPositions.begin(), setup.missingPositions.end(), n) != setup.missingPositions.end())
                 continue;
             auto& position = scene.create(startPositionName(n));
             position.transform().setPosition({3.0f * n, 0, -2.0f * n});
             position.transform().setEulerAngles({0, 10.0f * n, 0});
         }
-        if (spec.timeTrialPosition && !scene.find("Start_Position_04")) {
+        if (setup.timeTrialPosition && !scene.find("Start_Position_04")) {
             auto& position = scene.create("Start_Position_04");
             position.transform().setPosition({12, 0, -8});
         }
 
-        if (spec.pages) {
+        if (setup.pages) {
             // Pages 0 .. 15, one of them active at the start.
             auto canvas = std::make_unique<SceneObject>("Canvas_MainMenu");
             auto& menu = canvas->add<Menu_Manager>();
             for (int n = 0; n < 16; ++n) {
                 auto& page = canvas->addChild("Page_" + std::to_string(n));
-                page.setActive(n == spec.firstPage);
+                page.setActive(n == setup.firstPage);
                 menu.List_GroupCanvas.emplace_back(&page.add<ui::CanvasGroup>());
             }
             pages = scene.adopt(std::move(canvas)).get<Menu_Manager>();
         }
         auto text = [&](const std::string& name) -> ui::Text* {
-            if (!spec.hud) return nullptr;
+            if (!setup.hud) return nullptr;
             return &scene.create(name).add<ui::Text>();
         };
         countdownText = text("Txt_Countdown");
@@ -168,12 +168,12 @@ public:
         p2Position = text("Txt_P2");
         p1Lap = text("Txt_P1_Lap");
         p2Lap = text("Txt_P2_Lap");
-        p2Hud = spec.hud ? &scene.create("Player2Position") : nullptr;
-        if (spec.hud) {
+        p2Hud = setup.hud ? &scene.create("Player2Position") : nullptr;
+        if (setup.hud) {
             p2HudPart2 = &scene.create("Player2PositionPart2");
             p2HudPart2->add<ui::RectTransform>();
         }
-        if (spec.cameras) {
+        if (setup.cameras) {
             auto camera = [&](const char* name, bool active) {
                 auto& object = scene.create(name);
                 object.setTag("CarCamera");
@@ -191,7 +191,7 @@ public:
         startLine = &scene.create("StartLine_lapCounter");
         startLine->setTag("TriggerStart");
         lapCounter = &startLine->add<LapCounter>();
-        lapCounter->lapNumber = spec.lapNumber;
+        lapCounter->lapNumber = setup.lapNumber;
         lapCounter->Txt_P1 = p1Position;
         lapCounter->Txt_P2 = p2Position;
         lapCounter->Txt_Timer = clockText;
@@ -199,28 +199,28 @@ public:
         lapCounter->Txt_P2_Lap = p2Lap;
         scene.create("RespawnOrderList").add<respawnOrder>();
 
-        if (inventory) inventory->b_Countdown = spec.useCountdown;
+        if (inventory) inventory->b_Countdown = setup.useCountdown;
 
         // The manager's object is built outside the scene so that its fields are set before
         // its creation step runs.
         auto gmObject = std::make_unique<SceneObject>("Game_Manager");
         auto& cd = gmObject->add<Countdown>();
         cd.txt_Countdown = countdownText;
-        cd.list_Txt = spec.countdownTexts;
+        cd.list_Txt = setup.countdownTexts;
         gmObject->add<AudioSource>().playOnAwake = false;
         auto& gm = gmObject->add<Game_Manager>();
-        gm.howManyCarsInRace = spec.howManyCarsInRace;
+        gm.howManyCarsInRace = setup.howManyCarsInRace;
         gm.inventoryItemCar = inventory;
         gm.canvas_MainMenu = pages;
-        gm.b_TuningZone = spec.tuningZone;
+        gm.b_TuningZone = setup.tuningZone;
         gm.Player2Position = p2Hud;
         gm.Player2PositionPart2 = p2HudPart2;
         gm.cam_P1 = camP1;
         gm.cam_P2 = camP2;
         gm.obj_LineSplitScreen_Part_01 = divider1;
         gm.obj_LineSplitScreen_Part_02 = divider2;
-        gm.splitScreenVertical = spec.splitScreenVertical;
-        if (spec.testMode) {
+        gm.splitScreenVertical = setup.splitScreenVertical;
+        if (setup.testMode) {
             auto prefsObject = std::make_unique<SceneObject>("InventoryGlobalPrefs");
             auto& prefs = prefsObject->add<InventoryGlobalPrefs>();
             prefs.inventoryItem.push_back(ItemGlobalPrefs{true, {}});

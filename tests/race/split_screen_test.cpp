@@ -9,10 +9,10 @@ protected:
     void setUpRace(int players, bool vertical = true) {
         carData({{"Red"}, {"Blue"}});
         storeChoices(keys::mode::Arcade, players);
-        TrackSpec spec;
-        spec.cameras = true;
-        spec.splitScreenVertical = vertical;
-        buildTrack(spec);
+        TrackSetup setup;
+        setup.cameras = true;
+        setup.splitScreenVertical = vertical;
+        buildTrack(setup);
         engine.frame();
     }
     static render::ViewportRect viewport(const Cam_Follow* cam) { return cam->get<render::Camera>()->rect; }

@@ -36,7 +36,7 @@ public:
     static constexpr Vec3 kCamTargetOffset{0, 1.2f, 0};
 
     // Builds the race and runs its first frame (the set-up and the camera layout).
-    void buildRace(const CameraSceneSpec& spec) {
+    void buildRace(const CameraSceneSpec& setup) {
         carData({{"Red"}, {"Blue"}, {"Red"}, {"Blue"}});
         for (auto& item : inventory->inventoryItem)
             for (auto& car : item.Cars) {
@@ -48,7 +48,7 @@ public:
                 controller->b_UseSlidingSystem = true;
                 car->add<Rigidbody>().setUseGravity(false);
             }
-        storeChoices(keys::mode::Arcade, spec.players);
+        storeChoices(keys::mode::Arcade, setup.players);
 
         Scene& scene = engine.scene();
         camP1 = &followCamera("Camera_P1");
@@ -57,8 +57,8 @@ public:
         camP2->object().setActive(false);
         divider1 = &scene.create("LineSplitScreen_Part_01");
         divider2 = &scene.create("LineSplitScreen_Part_02");
-        divider1->setActive(spec.dividersActiveAtStart);
-        divider2->setActive(spec.dividersActiveAtStart);
+        divider1->setActive(setup.dividersActiveAtStart);
+        divider2->setActive(setup.dividersActiveAtStart);
         auto& hud = scene.create("Player2PositionPart2");
         p2PositionPart2 = &hud.add<ui::RectTransform>();
         p2PositionPart2->anchorMin = p2PositionPart2->anchorMax = {0.5f, 0.5f};
@@ -70,7 +70,7 @@ public:
         gm.obj_LineSplitScreen_Part_01 = divider1;
         gm.obj_LineSplitScreen_Part_02 = divider2;
         gm.Player2PositionPart2 = &hud;
-        gm.splitScreenVertical = spec.splitScreenVertical;
+        gm.splitScreenVertical = setup.splitScreenVertical;
 
         auto& readout = scene.create("Canvas_KMH");
         kmh = &readout.add<KMH>();

@@ -12,7 +12,7 @@ namespace {
 
 struct LayoutCase {
     const char* name;
-    CameraSceneSpec spec;
+    CameraSceneSpec setup;
     bool dividersShown;
     std::vector<render::PixelRect> passes;  // on a 1280 x 720 screen, player 1 first
     bool p2PositionMoved;
@@ -22,9 +22,9 @@ class SplitScreen : public CameraWorld, public ::testing::WithParamInterface<Lay
 
 TEST_P(SplitScreen, EachCameraGetsItsPartOfTheScreenAndFollowsItsPlayer) {
     const LayoutCase c = GetParam();
-    buildRace(c.spec);
+    buildRace(c.setup);
     ASSERT_TRUE(manager->b_initDone);
-    const bool two = c.spec.players == 2;
+    const bool two = c.setup.players == 2;
 
     EXPECT_EQ(screenPasses(), c.passes);
     EXPECT_EQ(camP2->object().activeSelf(), two) << "player 2's camera is on only for two players";
