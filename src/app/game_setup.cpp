@@ -67,7 +67,8 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
 
     auto& physics = PhysicsWorld::install(engine);
     // Shadows are only placed when someone looks at them.
-    if (options.presentation || !options.headless)
+    const bool presenting = options.presentation || !options.headless;
+    if (presenting)
         engine.provide<render::GroundProbe>(std::make_unique<PhysicsGroundProbe>(physics));
 
     auto backend = options.headless ? std::make_unique<NullAudioBackend>() : openAudioBackend(engine.log());
@@ -76,7 +77,7 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     // The interface fills the draw list before the renderer draws it.
     // The interface system always runs (buttons and selections need it); without presentation
     // there is no draw list for it to fill.
-    if (options.presentation || !options.headless) engine.provide(std::make_unique<ui::DrawList>());
+    if (presenting) engine.provide(std::make_unique<ui::DrawList>());
     engine.provide(std::make_unique<ui::UiSystem>());
 
     if (!options.headless) {
@@ -88,7 +89,7 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
         if (!game.renderer) engine.log().warning("No window could be opened; running without a picture");
     }
     if (!game.renderer)
-        game.renderer = &render::installNullRenderer(engine, {options.width, options.height}, options.presentation);
+        game.renderer = &render::installNullRenderer(engine, {options.width, options.height}, presenting);
     return game;
 }
 

@@ -235,8 +235,9 @@ int raceCommand(const std::vector<std::string>& args) {
     const RaceResult result = runRace(engine, o);
     std::printf("%s", formatResultBoard(result).c_str());
     if (o.resultsJson) {
-        std::ofstream(*o.resultsJson) << resultJson(result).dump(2) << "\n";
-        if (!std::ofstream(*o.resultsJson, std::ios::app)) {
+        std::ofstream out(*o.resultsJson);
+        out << resultJson(result).dump(2) << "\n";
+        if (!out.flush()) {
             std::fprintf(stderr, "tarmac race: could not write %s\n", o.resultsJson->c_str());
             return 1;
         }

@@ -95,36 +95,24 @@ std::string Engine::resolveScene(std::string_view name, int buildIndex) {
     return std::string(name);
 }
 
-bool Engine::loadScene(std::string_view name) {
-    std::string resolved = resolveScene(name, -1);
+bool Engine::queueLoad(std::string resolved, std::shared_ptr<SceneLoad> operation) {
     if (resolved.empty()) return false;
-    loads_.push_back({std::move(resolved), nullptr});
+    if (operation) operation->sceneName = resolved;
+    loads_.push_back({std::move(resolved), std::move(operation)});
     return true;
 }
 
-bool Engine::loadScene(int buildIndex) {
-    std::string resolved = resolveScene({}, buildIndex);
-    if (resolved.empty()) return false;
-    loads_.push_back({std::move(resolved), nullptr});
-    return true;
-}
+bool Engine::loadScene(std::string_view name) { return queueLoad(resolveScene(name, -1), nullptr); }
+bool Engine::loadScene(int buildIndex) { return queueLoad(resolveScene({}, buildIndex), nullptr); }
 
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
-    std::string resolved = resolveScene(name, -1);
-    if (resolved.empty()) return nullptr;
     auto op = std::make_shared<SceneLoad>();
-    op->sceneName = resolved;
-    loads_.push_back({std::move(resolved), op});
-    return op;
+    return queueLoad(resolveScene(name, -1), op) ? op : nullptr;
 }
 
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
-    std::string resolved = resolveScene({}, buildIndex);
-    if (resolved.empty()) return nullptr;
     auto op = std::make_shared<SceneLoad>();
-    op->sceneName = resolved;
-    loads_.push_back({std::move(resolved), op});
-    return op;
+    return queueLoad(resolveScene({}, buildIndex), op) ? op : nullptr;
 }
 
 bool Engine::loadSceneNow(std::string_view name) {

@@ -134,6 +134,8 @@ private:
     bool atEndOfFrame() const override { return atEndOfFrame_; }
 
     std::string resolveScene(std::string_view name, int buildIndex);
+    // Queues a load of a resolved scene name; false (nothing queued) for an empty name.
+    bool queueLoad(std::string resolved, std::shared_ptr<SceneLoad> operation);
     void processLoads();
     bool switchTo(const std::string& name);
 

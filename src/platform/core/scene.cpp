@@ -44,32 +44,33 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
     return adopt(std::make_unique<SceneObject>(std::move(name)), parent);
 }
 
-SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent) {
+namespace {
+std::unique_ptr<SceneObject> copyOf(const SceneObject& original) {
     auto copy = original.cloneTree();
     copy->setName(original.name() + "(Clone)");
-    copy->survivesLoad_ = false;
-    return adopt(std::move(copy), parent);
+    return copy;
+}
+}  // namespace
+
+SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent) {
+    return adopt(copyOf(original), parent);
 }
 
 SceneObject& Scene::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
-    auto copy = original.cloneTree();
-    copy->setName(original.name() + "(Clone)");
-    copy->survivesLoad_ = false;
-    // Place it before it wakes, so Awake already sees where it is.
-    SceneObject& o = *copy;
-    if (parent && parent->scene_ == this) {
-        parent->attachChild(std::move(copy));
-        o.setSceneRecursive(this);
-    } else {
-        addRoot(std::move(copy));
-    }
+    SceneObject& o = place(copyOf(original), parent);
+    // Placed before it wakes, so Awake already sees where it is.
     o.transform().setPositionAndRotation(position, rotation);
-    preorder(o, [](SceneObject& x) { x.refreshActiveFlag(); });
     bringToLife(o);
     return o;
 }
 
 SceneObject& Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    SceneObject& o = place(std::move(object), parent);
+    bringToLife(o);
+    return o;
+}
+
+SceneObject& Scene::place(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     SceneObject& o = *object;
     if (parent && parent->scene_ == this) {
         parent->attachChild(std::move(object));
@@ -77,19 +78,14 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
     } else {
         addRoot(std::move(object));
     }
-    preorder(o, [](SceneObject& x) { x.refreshActiveFlag(); });
-    bringToLife(o);
+    o.refreshActiveTree();
     return o;
 }
 
 void Scene::adoptAll(std::vector<std::unique_ptr<SceneObject>> roots) {
     std::vector<SceneObject*> placed;
     placed.reserve(roots.size());
-    for (auto& r : roots) {
-        placed.push_back(r.get());
-        addRoot(std::move(r));
-        preorder(*placed.back(), [](SceneObject& x) { x.refreshActiveFlag(); });
-    }
+    for (auto& r : roots) placed.push_back(&place(std::move(r), nullptr));
     for (SceneObject* o : placed)
         if (o->isAlive()) bringToLife(*o);
 }

@@ -79,6 +79,8 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    // Puts an object built outside the scene in its place, without waking it yet.
+    SceneObject& place(std::unique_ptr<SceneObject> object, SceneObject* parent);
     void bringToLife(SceneObject& object);
     void activateComponent(Component& c);
     void deactivateComponent(Component& c);

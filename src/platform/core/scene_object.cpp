@@ -85,12 +85,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
 }
 
 SceneObject& SceneObject::addChild(std::string name) {
-    if (scene_) return scene_->create(std::move(name), this);
-    auto child = std::make_unique<SceneObject>(std::move(name));
-    SceneObject& ref = *child;
-    attachChild(std::move(child));
-    ref.refreshActiveFlag();
-    return ref;
+    return addChild(std::make_unique<SceneObject>(std::move(name)));
 }
 
 SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
