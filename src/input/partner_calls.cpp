@@ -16,6 +16,17 @@ bool invoke(const SceneObject* object, std::string_view method, MethodArgKind ki
     return false;
 }
 
+std::optional<bool> boolField(const SceneObject* object, std::string_view component, std::string_view field) {
+    if (!object) return std::nullopt;
+    for (const auto& c : object->components()) {
+        if (c->type().name != component) continue;
+        for (const Field& f : c->type().fields())
+            if (f.name == field && f.type->kind == FieldKind::Bool)
+                return *static_cast<const bool*>(f.address(c->type().self(*c)));
+    }
+    return std::nullopt;
+}
+
 bool showPage(const SceneObject* canvas, int page) {
     MethodArg arg;
     arg.i = page;
@@ -23,6 +34,12 @@ bool showPage(const SceneObject* canvas, int page) {
 }
 
 bool pauseGame(const SceneObject* pauseManager) { return invoke(pauseManager, "PauseGame"); }
+
+bool racePaused(const SceneObject* gameManager) {
+    return boolField(gameManager, "Game_Manager", "b_Pause").value_or(false);
+}
+
+bool activateMobileInput(const SceneObject* pauseManager) { return invoke(pauseManager, "ActivateMobileInput"); }
 
 bool gamePadMuteUnMuteSound(const SceneObject* muteElement) {
     return invoke(muteElement, "GamePadMuteUnMuteSound");

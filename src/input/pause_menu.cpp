@@ -36,8 +36,20 @@ void openPauseMenu(const Component& from, const SceneObject* canvas, ui::EventSy
         showPauseTarget(from, canvas, eventSystem, kOnlinePausePage, "btn_ResumeOnline");
         return;
     }
+    if (input_partners::racePaused(from.scene().find("Game_Manager").get())) {
+        closePauseMenu(from, canvas);
+        return;
+    }
     showPauseTarget(from, canvas, eventSystem, kOfflinePausePage, "btn_Sound");
     if (SceneObject* pause = from.scene().find("PauseManager").get()) input_partners::pauseGame(pause);
+}
+
+void closePauseMenu(const Component& from, const SceneObject* canvas) {
+    // In the order of the pause page's resume button.
+    SceneObject* pause = from.scene().find("PauseManager").get();
+    if (pause) input_partners::pauseGame(pause);
+    if (canvas) input_partners::showPage(canvas, kRaceViewPage);
+    if (pause) input_partners::activateMobileInput(pause);
 }
 
 }  // namespace tarmac

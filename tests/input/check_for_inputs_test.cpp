@@ -5,6 +5,7 @@
 
 #include "input/default_bindings.hpp"
 #include "input_world.hpp"
+#include "race/game_manager.hpp"
 
 namespace tarmac::test {
 namespace {
@@ -128,6 +129,52 @@ TEST_F(PollingScene, ThePauseKeyActsFromAPauseButtonButNotFromAnyOtherSelection)
     tap("P");
     tap("Joystick1Button9");
     EXPECT_FALSE(car->b_Pause);
+}
+
+TEST_F(PollingScene, APauseKeyThatReachesAPausedRaceResumesItOnTheRaceView) {
+    // The race's session manager holds the pause flag (a tuning zone: it builds no grid).
+    auto& manager = scene().create("Game_Manager").add<Game_Manager>();
+    manager.b_TuningZone = true;
+    SceneObject& pausePage = pages->List_GroupCanvas[0]->object();
+    ui::Button& resume = makeButton(pausePage, "btn_Resume", {0, 100});
+    resume.object().setTag("btn_Pause");
+    engine.frame();
+    struct Case {
+        const char* name;
+        const char* press;
+        bool resumeFocused;  // else nothing is selected (a click away from the page's buttons)
+    };
+    const Case cases[] = {
+        {"P on the resume button", "P", true},
+        {"player 2's pad Pause on the resume button", "Joystick2Button9", true},
+        {"P with nothing selected", "P", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tap("P");
+        ASSERT_TRUE(manager.b_Pause);
+        ASSERT_EQ(pages->CurrentPage, 0);
+        events->SetSelectedGameObject(c.resumeFocused ? &resume.object() : nullptr);
+
+        tap(c.press);
+        EXPECT_FALSE(manager.b_Pause);
+        EXPECT_FALSE(car->b_Pause) << "every race component resumed";
+        EXPECT_EQ(pages->CurrentPage, kRaceViewPage);
+        EXPECT_FALSE(pausePage.activeSelf());
+
+        // From the hidden resume button or from nothing, "P" pauses again on the sound button.
+        tap("P");
+        EXPECT_TRUE(manager.b_Pause);
+        EXPECT_TRUE(car->b_Pause);
+        EXPECT_EQ(pages->CurrentPage, 0);
+        ASSERT_NE(selected(), nullptr);
+        EXPECT_EQ(selected()->name(), "btn_Sound");
+
+        scene().find("PauseManager")->get<PauseManager>()->PauseGame();
+        pages->GoToOtherPageWithHisNumber(kRaceViewPage);
+        events->SetSelectedGameObject(nullptr);
+        engine.frame();
+    }
 }
 
 TEST_F(PollingScene, NeitherKeyNorPadOpensThePauseWhileAResultPageIsShown) {

@@ -1,11 +1,13 @@
 // The touch layer: on-screen buttons set the car's command flags while a finger holds them
 // and clear them when it lifts, respawn is one request per press, the layer comes back after
-// a pause only in a game that showed it, and the on-screen pause opens the pause page.
+// a pause only in a game that showed it, and the on-screen pause opens the pause page (or,
+// over a paused race, goes back to the race view).
 #include "input/init_mobile_inputs.hpp"
 #include "input/mobile_buttons.hpp"
 #include "input/mobile_init_after_pause.hpp"
 #include "input/pause_mobile.hpp"
 #include "input_world.hpp"
+#include "race/game_manager.hpp"
 
 namespace tarmac::test {
 namespace {
@@ -222,6 +224,24 @@ TEST_F(OnScreenPause, ATapOnThePauseButtonOpensThePause) {
     engine.frame();
     EXPECT_TRUE(car->b_Pause);
     EXPECT_EQ(pages->CurrentPage, 0);
+}
+
+TEST_F(OnScreenPause, OverAPausedRaceItGoesBackToTheRaceViewWithTheTouchLayer) {
+    setMode(keys::mode::Arcade);
+    auto& manager = scene().create("Game_Manager").add<Game_Manager>();
+    manager.b_TuningZone = true;  // no grid to build
+    SceneObject& layer = *pause->object().parent();  // "Canvas_MobileButtons"
+    scene().find("PauseManager")->add<MobileInitAfterPause>().MobileInputCanvas = &layer;
+    engine.frame();
+
+    pause->DisplayUIPauseMenu();
+    layer.setActive(false);  // as the on-screen pause button's own data does
+    ASSERT_TRUE(manager.b_Pause);
+    pause->DisplayUIPauseMenu();
+    EXPECT_FALSE(manager.b_Pause);
+    EXPECT_FALSE(car->b_Pause);
+    EXPECT_EQ(pages->CurrentPage, kRaceViewPage);
+    EXPECT_TRUE(layer.activeSelf()) << "the touch layer was shown at the start";
 }
 
 }  // namespace

@@ -75,6 +75,38 @@ TEST_F(RacePages, PauseFromTheKeyboardFreezesTheRaceAndTheResumeButtonLetsItGo) 
     EXPECT_TRUE(world.manager()->b_Pause);
 }
 
+TEST_F(RacePages, APauseKeyOnTheFocusedResumeButtonGoesBackToTheRaceView) {
+    startRace();
+    // The keyboard's pause key and player 1's factory pad Pause button.
+    for (KeyCode key : {KeyCode::P, KeyCode::Joystick1Button9}) {
+        SCOPED_TRACE(std::string(keyName(key)));
+        press(KeyCode::P);
+        ASSERT_TRUE(world.manager()->b_Pause);
+        press(KeyCode::UpArrow);
+        ASSERT_EQ(world.selectedName(), "btn_Resume");
+
+        press(key);
+        EXPECT_FALSE(world.manager()->b_Pause);
+        EXPECT_EQ(world.currentPage(), 5);
+        EXPECT_TRUE(world.shown(kPage5));
+        EXPECT_FALSE(world.shown("RaceKit/Canvas_MainMenu/Page0"));
+        const float running = world.lapCounter()->Timer;
+        world.seconds(0.5);
+        EXPECT_GT(world.lapCounter()->Timer, running) << "the race clock runs again";
+
+        // The next pause key opens the pause page again, on the sound switch.
+        press(KeyCode::P);
+        EXPECT_TRUE(world.manager()->b_Pause);
+        EXPECT_EQ(world.currentPage(), 0);
+        EXPECT_EQ(world.selectedName(), "btn_Sound");
+
+        press(KeyCode::UpArrow);  // back to the race through the resume button
+        press(KeyCode::Return);
+        ASSERT_FALSE(world.manager()->b_Pause);
+        ASSERT_EQ(world.currentPage(), 5);
+    }
+}
+
 TEST_F(RacePages, ArcadeFinishShowsTheCongratulationThenTheBoardInPositionOrder) {
     startRace({.mode = keys::mode::Arcade, .players = 1, .cars = {0, 1, 2, 3}});
     finish(0, 75.5f, 1);
