@@ -35,30 +35,6 @@ const ColliderLink* wantedLink(const btCollisionObject* object, const btCollisio
     return l && (l->layerBit & mask) != 0 ? l : nullptr;
 }
 
-struct ClosestRay final : btCollisionWorld::RayResultCallback {
-    ClosestRay(std::uint32_t mask, bool hitTriggers) : mask_(mask), hitTriggers_(hitTriggers) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return objectWanted(recordOfProxy(proxy), mask_, hitTriggers_); }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-        const ColliderLink* l = wantedLink(r.m_collisionObject, r.m_localShapeInfo, mask_);
-        if (!l) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        link = l;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
-    }
-
-    const ColliderLink* link = nullptr;
-    btVector3 normal{0, 0, 0};
-
-private:
-    std::uint32_t mask_;
-    bool hitTriggers_;
-};
-
 struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     ClosestSweep(std::uint32_t mask, bool hitTriggers) : mask_(mask), hitTriggers_(hitTriggers) {}
 
@@ -127,11 +103,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (!(length > 1e-12f) || !(maxDistance > 0)) return std::nullopt;
     const Vec3 unit = direction / length;
     const float reach = std::min(maxDistance, kLongestCast);
-    ClosestRay ray(mask.value, hitTriggers);
-    impl_->dynamics().rayTest(toBt(origin), toBt(origin + unit * reach), ray);
-    if (!ray.link) return std::nullopt;
-    const float distance = ray.m_closestHitFraction * reach;
-    return makeHit(*ray.link, distance, origin + unit * distance, toGlm(ray.normal));
+    physics_detail::RayResult ray;
+    if (!impl_->castRay(toBt(origin), toBt(unit), reach, mask.value, hitTriggers, ray)) return std::nullopt;
+    return makeHit(*ray.link, ray.distance, origin + unit * ray.distance, toGlm(ray.normal));
 }
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,

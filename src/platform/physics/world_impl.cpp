@@ -146,6 +146,7 @@ void WorldImpl::detach(Collider& c, Pairs pairs) {
     links_[l.index]->index = l.index;
     links_.pop_back();
     if (l.object) {
+        if (!l.body) rays_.invalidate();
         dynamics_->removeCollisionObject(l.object.get());
         if (l.body) swapRemove(l.body->triggers, &l);
     } else if (l.body) {
@@ -204,6 +205,7 @@ void WorldImpl::addSolo(ColliderLink& l) {
     // Sleeping static objects are left alone by the per-step box refresh.
     o.forceActivationState(l.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     dynamics_->addCollisionObject(&o, -1, -1);
+    if (!l.body) rays_.invalidate();
 }
 
 // --- bodies -------------------------------------------------------------------------------

@@ -44,6 +44,7 @@ void WorldImpl::step(float dt) {
     for (BodyState* b : bodies_) syncAfterStep(*b);
     collectPairs();
     deliverEvents();
+    rays_.refresh(links_);
 }
 
 void WorldImpl::syncBeforeStep(BodyState& b) {

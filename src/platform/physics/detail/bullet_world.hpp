@@ -17,6 +17,7 @@
 #include "platform/core/math.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/detail/bullet_math.hpp"
+#include "platform/physics/detail/ray_index.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 namespace tarmac {
@@ -153,6 +154,12 @@ public:
 
     void step(float dt);
 
+    // The nearest wanted collider along origin + t·unit, t in [0, reach].
+    bool castRay(const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers,
+                 RayResult& result) {
+        return rays_.cast(links_, bodies_, origin, unit, reach, mask, hitTriggers, result);
+    }
+
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
     std::uint32_t maskOfLayer(int layer) const { return layerRows[static_cast<std::size_t>(layer & 31)]; }
     const std::vector<BodyState*>& bodies() const { return bodies_; }
@@ -189,6 +196,7 @@ private:
 
     std::vector<BodyState*> bodies_;
     std::vector<ColliderLink*> links_;
+    RayIndex rays_;
     std::vector<std::weak_ptr<MeshData>> meshes_;
     std::vector<PairEntry> pairs_;    // touching after the last step, sorted
     std::vector<PairEntry> current_;  // scratch for the step

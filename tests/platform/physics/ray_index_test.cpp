@@ -1,0 +1,192 @@
+// Ray casts against bumpy meshes, rotated and scaled meshes, and moving bodies' primitive
+// shapes, checked against a plain reference: every triangle tried in double precision, and the
+// closed forms of the shapes.
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "physics_fixture.hpp"
+
+namespace tarmac::physics_test {
+namespace {
+
+// Uneven ground: a grid of `cells` squares of `size` with heights from a fixed pattern, so
+// that rays meet slopes, folds and shared edges at every angle.
+std::shared_ptr<const TriangleMesh> bumpyMesh(int cells, float size) {
+    auto mesh = std::make_shared<TriangleMesh>();
+    const float half = cells * size * 0.5f;
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x)
+            mesh->vertices.push_back({x * size - half, 0.6f * std::sin(0.7f * x) * std::cos(0.45f * z), z * size - half});
+    const auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x) {
+            mesh->indices.insert(mesh->indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
+            mesh->indices.insert(mesh->indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+        }
+    return mesh;
+}
+
+// The nearest crossing of the ray with any triangle of the mesh placed at `pose` and `scale`.
+std::optional<double> referenceDistance(const TriangleMesh& mesh, const Transform& pose, Vec3 origin, Vec3 unit, double reach) {
+    std::optional<double> best;
+    const glm::dvec3 o(origin), d(unit);
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const glm::dvec3 a(pose.transformPoint(mesh.vertices[mesh.indices[i]]));
+        const glm::dvec3 b(pose.transformPoint(mesh.vertices[mesh.indices[i + 1]]));
+        const glm::dvec3 c(pose.transformPoint(mesh.vertices[mesh.indices[i + 2]]));
+        const glm::dvec3 n = glm::cross(b - a, c - a);
+        const double denom = glm::dot(n, d);
+        if (std::abs(denom) < 1e-12) continue;
+        const double t = glm::dot(n, a - o) / denom;
+        if (t <= 0 || t > reach || (best && t >= *best)) continue;
+        const glm::dvec3 p = o + d * t;
+        // Inside when p is on the inner side of all three edges.
+        const double s0 = glm::dot(glm::cross(b - a, p - a), n);
+        const double s1 = glm::dot(glm::cross(c - b, p - b), n);
+        const double s2 = glm::dot(glm::cross(a - c, p - c), n);
+        if (s0 >= 0 && s1 >= 0 && s2 >= 0) best = t;
+    }
+    return best;
+}
+
+TEST_F(PhysicsTest, RaysOverBumpyRotatedAndScaledMeshesMatchEveryTriangleTried) {
+    struct Placement {
+        const char* what;
+        Vec3 position;
+        Vec3 euler;
+        Vec3 scale;
+        int cells;
+        float size;
+    };
+    const Placement placements[] = {
+        {"fine mesh, level", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 30, 0.5f},
+        {"coarse mesh, turned and tilted", {2, 1, -3}, {12, 37, 5}, {1, 1, 1}, 12, 2.0f},
+        {"stretched unevenly", {-1, 0, 2}, {0, 20, 0}, {1.5f, 2.0f, 0.75f}, 16, 1.0f},
+    };
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.what);
+        Engine world{EngineOptions{.fixedFrameDuration = kStep, .seed = 3, .logToStderr = false}};
+        PhysicsWorld& rays = PhysicsWorld::install(world);
+        SceneObject& ground = world.scene().create("Ground");
+        ground.transform().setPosition(p.position);
+        ground.transform().setEulerAngles(p.euler);
+        ground.transform().setLocalScale(p.scale);
+        const auto mesh = bumpyMesh(p.cells, p.size);
+        ground.add<MeshCollider>().setMesh(mesh);
+        world.frame();
+
+        Random random(17);
+        int hits = 0;
+        for (int i = 0; i < 1500; ++i) {
+            // Short rays straight down and along the ground, and long ones in any direction.
+            const int kind = i % 3;
+            const Vec3 origin{random.range(-12.0f, 12.0f), random.range(-1.5f, 3.0f), random.range(-12.0f, 12.0f)};
+            Vec3 direction = kind == 0 ? Vec3(random.range(-0.05f, 0.05f), -1, random.range(-0.05f, 0.05f))
+                             : kind == 1 ? Vec3(random.range(-1.0f, 1.0f), random.range(-0.2f, 0.2f), random.range(-1.0f, 1.0f))
+                                         : Vec3(random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f));
+            if (glm::length(direction) < 1e-3f) continue;
+            direction = glm::normalize(direction);
+            const float reach = kind == 2 ? 40.0f : random.range(0.3f, 4.0f);
+            const auto expected = referenceDistance(*mesh, ground.transform(), origin, direction, reach);
+            const auto hit = rays.raycast(origin, direction, reach);
+            ASSERT_EQ(hit.has_value(), expected.has_value()) << "ray " << i << " from " << origin.x << "," << origin.y << "," << origin.z;
+            if (!hit) continue;
+            ++hits;
+            EXPECT_NEAR(hit->distance, *expected, 1e-3) << "ray " << i;
+            EXPECT_LT(glm::dot(hit->normal, direction), 0.0f) << "the normal faces the ray";
+        }
+        EXPECT_GT(hits, 150);
+    }
+}
+
+TEST_F(PhysicsTest, RaysAlongColumnEdgesAndAcrossWholeMeshesFindTheGround) {
+    // A flat one-unit grid: rays down exactly on vertex lines and edges, and a long level-ish
+    // ray that crosses many columns before it comes down.
+    meshGround("Ground", 20);
+    frames(1);
+    for (float x : {-3.0f, 0.0f, 0.5f, 2.0f})
+        for (float z : {-1.0f, 0.0f, 4.0f}) {
+            const auto hit = physics.raycast({x, 2, z}, {0, -1, 0}, 3);
+            ASSERT_TRUE(hit) << x << "," << z;
+            EXPECT_NEAR(hit->distance, 2.0f, 1e-4f);
+        }
+    const auto across = physics.raycast({-9.5f, 1, -9.5f}, {1, -0.1f, 0.9f}, 30);
+    ASSERT_TRUE(across);
+    EXPECT_NEAR(across->point.y, 0.0f, 1e-4f);
+    EXPECT_FALSE(physics.raycast({-30, 1, 0}, {-1, -0.01f, 0}, 30)) << "outside the mesh and heading away";
+    const auto inward = physics.raycast({-30, 1.5f, 0}, {1, -0.05f, 0}, 35);
+    ASSERT_TRUE(inward) << "from outside the mesh, coming in";
+    EXPECT_NEAR(inward->point.x, 0.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, RaysMeetTheShapesOfMovingBodiesWhereTheBodiesAre) {
+    // A body of a box and two capsules, turned and lifted; the rays come from all sides.
+    SceneObject& car = object("Car", {1, 2, -1});
+    box("Hull", {0, 0.1f, 0}, {0.5f, 0.2f, 1.0f}, false, &car);
+    SceneObject& nose = object("Nose", {0, 0, 0.4f}, &car);
+    auto& capsule = nose.add<CapsuleCollider>();
+    capsule.setRadius(0.1f);
+    capsule.setHeight(0.6f);
+    capsule.setDirection(0);
+    SceneObject& ball = object("Ball", {0, 0.3f, -0.3f}, &car);
+    ball.add<SphereCollider>().setRadius(0.15f);
+    car.transform().setEulerAngles({0, 90, 0});
+    body(car, 1, false);
+    frames(1);
+
+    struct Case {
+        const char* what;
+        Vec3 origin;
+        Vec3 direction;
+        const char* object;
+        float distance;
+        Vec3 normal;
+    };
+    // Turned a quarter about y: the car's forward (+z) is world +x, its right (+x) is world -z.
+    const Vec3 c = car.transform().position();
+    const Case cases[] = {
+        {"hull top", c + Vec3(0.1f, 2, 0), {0, -1, 0}, "Hull", 2 - 0.2f, {0, 1, 0}},
+        {"capsule from the front", c + Vec3(3, 0, 0), {-1, 0, 0}, "Nose", 3 - 0.5f, {1, 0, 0}},
+        {"capsule's rounded end from the side", c + Vec3(0.4f, 0, -3), {0, 0, 1}, "Nose", 3 - 0.3f, {0, 0, -1}},
+        {"sphere from above the tail", c + Vec3(-0.3f, 3, 0), {0, -1, 0}, "Ball", 3 - 0.45f, {0, 1, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto hit = physics.raycast(k.origin, k.direction, 10);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name(), k.object);
+        EXPECT_NEAR(hit->distance, k.distance, 2e-3f);
+        EXPECT_NEAR(glm::distance(hit->normal, k.normal), 0, 2e-3f);
+        EXPECT_EQ(hit->rigidbody, car.get<Rigidbody>());
+    }
+    EXPECT_FALSE(physics.raycast(c + Vec3(0.4f, 0, 0), {1, 0, 0}, 5)) << "starting inside the capsule";
+
+    // Moved by the solver: the rays follow at once, without waiting for another step.
+    car.get<Rigidbody>()->setVelocity({0, 0, 5});
+    frames(10);
+    const Vec3 moved = car.transform().position();
+    EXPECT_GT(moved.z - c.z, 0.9f);
+    const auto hit = physics.raycast(moved + Vec3(0.1f, 2, 0), {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Hull");
+    EXPECT_FALSE(physics.raycast(c + Vec3(0.1f, 2, 0), {0, -1, 0}, 10)) << "nothing is left where it was";
+}
+
+TEST_F(PhysicsTest, StaticCollidersAddedOrRemovedBetweenStepsAreSeenByTheNextRay) {
+    meshGround("Ground", 10);
+    frames(1);
+    SceneObject& crate = box("Crate", {0, 1, 0}, Vec3(1));
+    auto hit = physics.raycast({0, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Crate");
+    SceneObject& deck = object("Deck", {0, 3, 0});
+    deck.add<MeshCollider>().setMesh(gridMesh(2));
+    EXPECT_EQ(physics.raycast({0.2f, 5, 0.2f}, {0, -1, 0}, 10)->object->name(), "Deck");
+    deck.setActive(false);
+    crate.setActive(false);
+    EXPECT_EQ(physics.raycast({0.2f, 5, 0.2f}, {0, -1, 0}, 10)->object->name(), "Ground");
+}
+
+}  // namespace
+}  // namespace tarmac::physics_test
