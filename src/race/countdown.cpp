@@ -21,24 +21,30 @@ void Countdown::describe(FieldList<Countdown>& f) {
     f.field<&Countdown::gameManager>("gameManager");
 }
 
+namespace {
+bool storedOnlineMode(const Engine& engine) {
+    const auto* store = engine.service<SettingsStore>();
+    return store && store->getString(keys::WhichGameMode) == keys::mode::OnlineMultiPlayer;
+}
+}  // namespace
+
+bool Countdown::onlineMode() {
+    if (!online_) online_ = storedOnlineMode(engine());
+    return *online_;
+}
+
 void Countdown::Start() {
+    online_ = storedOnlineMode(engine());
     Timer = static_cast<float>(list_Txt.size());
     _audio = get<AudioSource>();
     if (!gameManager)
         if (auto obj = scene().find("Game_Manager")) gameManager = obj->get<Game_Manager>();
 }
 
-namespace {
-bool onlineMode(const Engine& engine) {
-    const auto* store = engine.service<SettingsStore>();
-    return store && store->getString(keys::WhichGameMode) == keys::mode::OnlineMultiPlayer;
-}
-}  // namespace
-
 void Countdown::Update() {
     if (b_Pause || !b_ActivateCountdown) return;
     // The online count runs on to -1; its keeper is part of the online race.
-    const float end = onlineMode(engine()) ? -1.0f : 0.0f;
+    const float end = onlineMode() ? -1.0f : 0.0f;
     if (Timer > end) F_Countdown();
 }
 
@@ -54,7 +60,7 @@ void Countdown::showStep(int step) {
 }
 
 void Countdown::F_Countdown() {
-    if (onlineMode(engine())) return;  // online count: kept by the online race manager
+    if (onlineMode()) return;  // online count: kept by the online race manager
     Timer -= time().deltaTime;
     // The whole seconds left, with the sign of Timer (2.7 -> 2, -0.01 -> -1).
     const int step = static_cast<int>(std::floor(std::fmod(Timer, 60.0f)));

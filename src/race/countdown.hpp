@@ -2,6 +2,7 @@
 // The start countdown on "Game_Manager": one text and one sound per second, then
 // Game_Manager.RaceStart releases the cars and starts the race clock.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,11 @@ class Countdown : public Component {
 
 private:
     void showStep(int step);
+    // "Which_GameMode" is handed over by the menu before the race scene loads: it is read at
+    // Start (or on first use before it), not on every frame.
+    bool onlineMode();
     bool raceStarted_ = false;
+    std::optional<bool> online_;
 };
 
 }  // namespace tarmac

@@ -126,6 +126,38 @@ TEST_F(CountdownRace, WithoutItsTextTheCountNeverStartsTheRace) {
     EXPECT_LE(countdown->Timer, 0.0f) << "the count itself ran out";
 }
 
+// Online the room's start time keeps the count and the local clock never moves it. The mode
+// is the menu's hand-over to the race scene: what is stored when the scene starts counts.
+struct ModeCase {
+    const char* name;
+    std::string_view storedAtStart;
+    std::string_view storedLater;
+    bool localClockCounts;
+};
+
+class CountdownMode : public CountdownRace, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(CountdownMode, FollowsTheModeStoredWhenTheRaceStarts) {
+    setUp();
+    store->setString(keys::WhichGameMode, GetParam().storedAtStart);
+    engine.frame();
+    store->setString(keys::WhichGameMode, GetParam().storedLater);
+    countdown->b_ActivateCountdown = true;  // online the race manager arms it
+    const float before = countdown->Timer;
+    engine.runFrames(10);
+    EXPECT_EQ(countdown->Timer < before, GetParam().localClockCounts);
+    countdown->F_Countdown();  // called directly as well
+    EXPECT_EQ(countdown->Timer < before, GetParam().localClockCounts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CountdownMode,
+    ::testing::Values(ModeCase{"Online", keys::mode::OnlineMultiPlayer, keys::mode::OnlineMultiPlayer, false},
+                      ModeCase{"Arcade", keys::mode::Arcade, keys::mode::Arcade, true},
+                      ModeCase{"OnlineThenArcade", keys::mode::OnlineMultiPlayer, keys::mode::Arcade, false},
+                      ModeCase{"ArcadeThenOnline", keys::mode::Arcade, keys::mode::OnlineMultiPlayer, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CountdownRace, TwoTextsGiveOneSecondOfCount) {
     setUp({"READY", "GO"});
     engine.frame();
