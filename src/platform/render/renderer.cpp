@@ -1,5 +1,7 @@
 #include "platform/render/renderer.hpp"
 
+#include "platform/core/time.hpp"
+#include "platform/render/trail_renderer.hpp"
 #include "platform/ui/draw_list.hpp"
 
 namespace tarmac::render {
@@ -29,6 +31,8 @@ void Renderer::publishScreenSize(Engine& engine) const {
 
 void Renderer::planFrame(Engine& engine) {
     gatherScene(engine.scene(), contents_);
+    const float now = engine.time().time;
+    for (TrailRenderer* trail : contents_.trails) trail->advance(now);
     planCameras(contents_.cameras, screenSize(), [this](int id) { return renderTextureSize(id); }, passes_);
     stats_.cameraPasses = static_cast<int>(passes_.size());
 }

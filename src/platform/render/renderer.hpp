@@ -44,7 +44,9 @@ public:
 protected:
     // Writes the screen size into the interface's draw list, when there is one.
     void publishScreenSize(Engine& engine) const;
-    // Gathers the scene and plans the camera passes into contents_ and passes_.
+    // Gathers the scene into contents_, moves its trails on to this frame and plans the
+    // camera passes into passes_. A backend calls it every frame, also when nothing shows,
+    // so that trails keep what was laid meanwhile.
     void planFrame(Engine& engine);
 
     RenderStats stats_;

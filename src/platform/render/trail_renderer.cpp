@@ -32,8 +32,7 @@ void TrailRenderer::addPoint(Vec3 position, float now) {
     while (static_cast<int>(points_.value.size()) > std::max(maxPoints, 2)) points_.value.pop_front();
 }
 
-void TrailRenderer::LateUpdate() {
-    const float now = this->Component::time().time;
+void TrailRenderer::advance(float now) {
     while (!points_.value.empty() && now - points_.value.front().birthTime > time) points_.value.pop_front();
     if (!emitting) return;
     const Vec3 here = transform().position();

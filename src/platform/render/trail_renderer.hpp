@@ -3,6 +3,10 @@
 // added to a ribbon whose points fade out after `time` seconds. The points lie in the world,
 // so a trail whose object is detached from the car (or stops emitting) stays where it was
 // laid down until its points expire. Skid marks use it with `alignment` Flat.
+//
+// The renderer that pictures the scene moves every trail it gathers on once a frame (in the
+// render step, after LateUpdate); where no renderer plans pictures (races run only for their
+// results), no points are laid and a trail costs nothing per frame.
 #include <deque>
 #include <optional>
 #include <span>
@@ -50,8 +54,11 @@ class TrailRenderer : public Component {
     // The colour a point of this age has (0 new .. `time` expired).
     Color colorAt(float age) const;
 
+    // Lets expired points go and, while emitting, lays a point where the object is now once it
+    // moved far enough. Called by the renderer once a frame with the game time.
+    void advance(float now);
+
     void OnEnable() override;
-    void LateUpdate() override;
 
     static void describe(FieldList<TrailRenderer>& f) {
         f.field<&TrailRenderer::time>("time");

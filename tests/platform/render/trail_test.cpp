@@ -1,21 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/core/scene.hpp"
+#include "platform/render/install.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "render_test_support.hpp"
 
 namespace tarmac::render {
 namespace {
 
-struct RenderTrail : ::testing::Test {
+// A car with a trail under its wheel, in a headless world whose renderer plans pictures.
+struct TrailWorld {
     Engine engine{test::quietEngine()};
     SceneObject& car = engine.scene().create("Car");
     SceneObject& wheel = car.addChild("Wheel");
-    TrailRenderer& trail = wheel.add<TrailRenderer>();
+    TrailRenderer* trailOnWheel = nullptr;
 
-    void SetUp() override {
-        trail.time = 1;
-        trail.minVertexDistance = 0.5f;
+    explicit TrailWorld(std::optional<bool> rendererPlansFrames = true) {
+        if (rendererPlansFrames) installNullRenderer(engine, {1280, 720}, *rendererPlansFrames);
+        trailOnWheel = &wheel.add<TrailRenderer>();
+        trailOnWheel->time = 1;
+        trailOnWheel->minVertexDistance = 0.5f;
     }
     // Drives the car along +z by `step` metres per frame.
     void drive(int frames, float step) {
@@ -24,6 +31,10 @@ struct RenderTrail : ::testing::Test {
             engine.frame();
         }
     }
+};
+
+struct RenderTrail : ::testing::Test, TrailWorld {
+    TrailRenderer& trail = *trailOnWheel;
 };
 
 TEST_F(RenderTrail, LaysPointsAsTheObjectMovesFarEnough) {
@@ -91,6 +102,29 @@ TEST_F(RenderTrail, ACloneStartsWithoutTheOriginalsPoints) {
     EXPECT_EQ(copied->time, trail.time);
     EXPECT_LE(copied->points().size(), 1u);  // at most the point it lays when enabled
 }
+
+// Points are laid for the renderer that pictures the scene; where none does, a trail lays
+// nothing beyond the point it starts with.
+struct PlannerCase {
+    const char* name;
+    std::optional<bool> rendererPlansFrames;  // none: no renderer at all
+    bool laysPoints;
+};
+
+class TrailWithoutPictures : public ::testing::TestWithParam<PlannerCase> {};
+
+TEST_P(TrailWithoutPictures, LaysPointsOnlyWhenTheFrameIsPictured) {
+    TrailWorld world(GetParam().rendererPlansFrames);
+    world.drive(10, 1);
+    const std::size_t points = world.trailOnWheel->points().size();
+    if (GetParam().laysPoints) EXPECT_GE(points, 10u);
+    else EXPECT_LE(points, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, TrailWithoutPictures,
+                         ::testing::Values(PlannerCase{"Planning", true, true}, PlannerCase{"NotPlanning", false, false},
+                                           PlannerCase{"NoRenderer", std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarmac::render

@@ -75,6 +75,7 @@ GLuint GlRenderer::renderTextureColor(int id) {
 void GlRenderer::pollInput(Engine& engine) { publishScreenSize(engine); }
 
 void GlRenderer::render(Engine& engine) {
+    planFrame(engine);  // also while minimised: trails go on laying their marks
     if (SDL_GetWindowFlags(window_->sdlWindow()) & SDL_WINDOW_MINIMIZED) return;
     const TargetSize size = screenSize();
     if (!screen_.ensure(size.width, size.height, window_->multisampling())) {
@@ -82,7 +83,6 @@ void GlRenderer::render(Engine& engine) {
         reportedError_ = true;
         return;
     }
-    planFrame(engine);
     stats_.meshesDrawn = stats_.meshesCulled = stats_.drawCalls = 0;
     const QualityLevel& quality = qualityLevel(window_->qualityLevel());
     const Lighting lighting = lightingFor(contents_, quality);
