@@ -1,8 +1,11 @@
 #pragma once
 // Offers the front end's component classes to the data files (header-only: the caller links
 // the data layer).
+#include "frontend/audio_manager.hpp"
+#include "frontend/manage_audio.hpp"
 #include "frontend/menu_manager.hpp"
 #include "frontend/obj_stamp.hpp"
+#include "frontend/toggle_sound_manager.hpp"
 #include "platform/data/component_registry.hpp"
 
 namespace tarmac {
@@ -10,6 +13,9 @@ namespace tarmac {
 inline void registerFrontendComponents(ComponentRegistry& registry) {
     registry.add<Menu_Manager>();
     registry.add<objStamp>();
+    registry.add<AudioManager>();
+    registry.add<ToggleSoundManager>();
+    registry.add<ManageAudio>();
 }
 
 }  // namespace tarmac

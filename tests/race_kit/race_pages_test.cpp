@@ -1,7 +1,10 @@
 // The race pages of the kit as a player meets them, on a shipped track: pause and resume from
-// the keyboard, the congratulation page and the Arcade result board, the Time Trial name entry,
-// and the buttons that restart the track or go back to the menu.
+// the keyboard, the pause page's sound switch, the congratulation page and the Arcade result
+// board, the Time Trial name entry, and the buttons that restart the track or go back to the
+// menu.
+#include "platform/audio/audio.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/toggle.hpp"
 #include "race_kit/race_kit_world.hpp"
 
 namespace tarmac::race_kit_test {
@@ -105,6 +108,33 @@ TEST_F(RacePages, APauseKeyOnTheFocusedResumeButtonGoesBackToTheRaceView) {
         ASSERT_FALSE(world.manager()->b_Pause);
         ASSERT_EQ(world.currentPage(), 5);
     }
+}
+
+TEST_F(RacePages, ThePausePagesSoundSwitchSetsTheStoredAndTheMasterVolume) {
+    const Audio& audio = *world.engine.service<Audio>();
+    auto stored = [&] { return world.store().getFloat(keys::GlobalVolume); };
+    startRace();  // on a fresh store
+    EXPECT_FLOAT_EQ(stored(), 1);
+    EXPECT_FLOAT_EQ(audio.masterVolume(), 1);
+
+    press(KeyCode::P);
+    ASSERT_EQ(world.selectedName(), "btn_Sound");
+    const auto* sound = world.component<ui::Toggle>("RaceKit/Canvas_MainMenu/Page0/Panel_Pause/btn_Sound");
+    ASSERT_TRUE(sound && sound->isOn);
+    press(KeyCode::Return);
+    EXPECT_FALSE(sound->isOn);
+    EXPECT_FLOAT_EQ(stored(), 0);
+    EXPECT_FLOAT_EQ(audio.masterVolume(), 0);
+    press(KeyCode::Return);
+    EXPECT_TRUE(sound->isOn);
+    EXPECT_FLOAT_EQ(stored(), 0.5f);
+    EXPECT_FLOAT_EQ(audio.masterVolume(), 0.5f);
+    EXPECT_TRUE(world.manager()->b_Pause) << "the switch leaves the race paused";
+
+    // The next race starts at the stored volume.
+    world.store().setFloat(keys::GlobalVolume, 0.25f);
+    startRace();
+    EXPECT_FLOAT_EQ(audio.masterVolume(), 0.25f);
 }
 
 TEST_F(RacePages, ArcadeFinishShowsTheCongratulationThenTheBoardInPositionOrder) {
