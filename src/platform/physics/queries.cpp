@@ -114,6 +114,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
     if (!(length > 1e-12f) || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
     const Vec3 unit = direction / length;
     const float reach = std::min(maxDistance, kLongestCast);
+    impl_->freshenBoxes();
     btSphereShape sphere(radius);
     ClosestSweep sweep(mask.value, hitTriggers);
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
@@ -126,6 +127,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Ve
 std::size_t PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, LayerMask mask, std::vector<Collider*>& out,
                                      bool hitTriggers) const {
     out.clear();
+    impl_->freshenBoxes();
     const Vec3 half = glm::max(glm::abs(halfExtents), Vec3(1e-4f));
     btBoxShape box(toBt(half));
     box.setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));

@@ -47,6 +47,14 @@ struct Slab {
     }
 };
 
+// A quick miss: the ray passes the sphere by, or ends before it.
+bool passesBy(const btVector3& center, btScalar radius, const btVector3& origin, const btVector3& unit, btScalar reach) {
+    const btVector3 m = center - origin;
+    const btScalar along = m.dot(unit);
+    if (along < -radius || along > reach + radius) return true;
+    return m.length2() - along * along > radius * radius;
+}
+
 bool wanted(std::uint32_t solid, std::uint32_t trigger, std::uint32_t mask, bool hitTriggers) {
     return ((solid | (hitTriggers ? trigger : 0)) & mask) != 0;
 }
@@ -211,10 +219,8 @@ void RayIndex::castBodies(const std::vector<BodyState*>& bodies, const btVector3
         if (!b->inWorld) continue;
         const btRigidBody& body = *b->body;
         if ((b->record.layerBits & mask) != 0 && !b->solids.empty()) {
-            const btBroadphaseProxy* proxy = body.getBroadphaseHandle();
-            btScalar e = 0;
-            if (proxy && slab.enter(proxy->m_aabbMin, proxy->m_aabbMax, reach, e)) {
-                const btTransform& pose = body.getWorldTransform();
+            const btTransform& pose = body.getWorldTransform();
+            if (!passesBy(pose.getOrigin(), b->boundRadius, origin, unit, reach)) {
                 const int children = b->compound->getNumChildShapes();
                 for (int i = 0; i < children && i < static_cast<int>(b->solids.size()); ++i) {
                     const ColliderLink& l = *b->solids[static_cast<std::size_t>(i)];
@@ -226,10 +232,9 @@ void RayIndex::castBodies(const std::vector<BodyState*>& bodies, const btVector3
         if (!hitTriggers) continue;
         for (const ColliderLink* t : b->triggers) {
             if ((t->layerBit & mask) == 0 || !t->object) continue;
-            const btBroadphaseProxy* proxy = t->object->getBroadphaseHandle();
-            btScalar e = 0;
-            if (proxy && !slab.enter(proxy->m_aabbMin, proxy->m_aabbMax, reach, e)) continue;
-            testShape(*t, *t->object, *t->shape, t->object->getWorldTransform(), origin, unit, best, reach);
+            const btTransform& pose = t->object->getWorldTransform();
+            if (passesBy(pose(t->boundCenter), t->boundRadius, origin, unit, reach)) continue;
+            testShape(*t, *t->object, *t->shape, pose, origin, unit, best, reach);
         }
     }
 }

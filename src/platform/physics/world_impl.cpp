@@ -42,15 +42,23 @@ void BodyState::setObjectPose(const btTransform& pose, bool teleport) {
     const btTransform bodyPose = pose * comOffset();
     body->setWorldTransform(bodyPose);
     if (teleport) body->setInterpolationWorldTransform(bodyPose);
-    if (inWorld) world->dynamics().updateSingleAabb(body.get());
+    world->boxesMoved();
     placeTriggers(pose);
 }
 
-void BodyState::placeTriggers(const btTransform& objectPose) {
-    for (ColliderLink* t : triggers) {
-        t->object->setWorldTransform(objectPose * t->localPose);
-        world->dynamics().updateSingleAabb(t->object.get());
+void BodyState::measureBounds() {
+    boundRadius = 0;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        btVector3 center;
+        btScalar radius = 0;
+        compound->getChildShape(i)->getBoundingSphere(center, radius);
+        boundRadius = std::max(boundRadius, compound->getChildTransform(i)(center).length() + radius);
     }
+}
+
+void BodyState::placeTriggers(const btTransform& objectPose) {
+    for (ColliderLink* t : triggers) t->object->setWorldTransform(objectPose * t->localPose);
+    if (!triggers.empty()) world->boxesMoved();
 }
 
 bool WorldImpl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -186,6 +194,7 @@ void WorldImpl::addSolo(ColliderLink& l) {
     l.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *l.object;
     o.setCollisionShape(l.shape);
+    l.shape->getBoundingSphere(l.boundCenter, l.boundRadius);
     l.record = ObjectRecord{};
     l.record.kind = ObjectRecord::Kind::Solo;
     l.record.trigger = c.isTrigger();
@@ -305,6 +314,7 @@ void WorldImpl::rebuild(BodyState& b) {
     const btTransform toCom = b.comOffset().inverse();
     while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     for (ColliderLink* l : b.solids) b.compound->addChildShape(toCom * l->localPose, l->shape);
+    b.measureBounds();
     body.setCollisionShape(b.solids.empty() ? static_cast<btCollisionShape*>(b.empty.get()) : b.compound.get());
 
     refreshMass(b);
@@ -365,13 +375,14 @@ void WorldImpl::setCenterOfMass(BodyState& b, Vec3 com) {
     const int n = b.compound->getNumChildShapes();
     for (int i = 0; i < n; ++i)
         b.compound->updateChildTransform(i, toCom * b.solids[static_cast<std::size_t>(i)]->localPose, i == n - 1);
+    b.measureBounds();
     refreshMass(b);
     const btTransform bodyPose = objectPose * b.comOffset();
     // Same motion of the whole body: the new centre also moves with the spin about the old.
     const btVector3 velocity = body.getLinearVelocity() + body.getAngularVelocity().cross(bodyPose.getOrigin() - oldCenter);
     body.setCenterOfMassTransform(bodyPose);
     body.setLinearVelocity(velocity);
-    if (b.inWorld) dynamics_->updateSingleAabb(&body);
+    boxesMoved();
 }
 
 void WorldImpl::applyMaterialAndDamping(BodyState& b) {
@@ -404,6 +415,16 @@ void WorldImpl::applyGravity(BodyState& b) {
     } else {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void WorldImpl::freshenBoxes() {
+    if (!boxesStale_) return;
+    boxesStale_ = false;
+    for (BodyState* b : bodies_) {
+        if (!b->inWorld) continue;
+        dynamics_->updateSingleAabb(b->body.get());
+        for (ColliderLink* t : b->triggers) dynamics_->updateSingleAabb(t->object.get());
     }
 }
 

@@ -86,8 +86,9 @@ void WorldImpl::syncAfterStep(BodyState& b) {
     // Remember what the transform reads back, so that only a real move counts as a teleport.
     b.lastPosition = t.position();
     b.lastRotation = t.rotation();
-    // Queries until the next step see the body where it now is.
-    dynamics_->updateSingleAabb(&body);
+    // Queries until the next step see the body where it now is (the broad phase's boxes
+    // are brought up to date only when a query needs them).
+    boxesMoved();
     b.placeTriggers(pose);
 }
 

@@ -171,6 +171,9 @@ TEST_F(PhysicsTest, RaysMeetTheShapesOfMovingBodiesWhereTheBodiesAre) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->name(), "Hull");
     EXPECT_FALSE(physics.raycast(c + Vec3(0.1f, 2, 0), {0, -1, 0}, 10)) << "nothing is left where it was";
+    std::vector<Collider*> found;
+    EXPECT_EQ(physics.overlapBox(moved, Vec3(0.05f), Quat(1, 0, 0, 0), LayerMask::all(), found), 1u) << "nor for a box query";
+    EXPECT_EQ(physics.overlapBox(c, Vec3(0.05f), Quat(1, 0, 0, 0), LayerMask::all(), found), 0u);
 }
 
 TEST_F(PhysicsTest, StaticCollidersAddedOrRemovedBetweenStepsAreSeenByTheNextRay) {

@@ -68,6 +68,9 @@ struct ColliderLink {
     ObjectRecord record;
     // Body members: pose relative to the body's object (origin and axes, world units).
     btTransform localPose = btTransform::getIdentity();
+    // Own collision objects: a sphere about the shape, in its frame, for a quick miss.
+    btVector3 boundCenter{0, 0, 0};
+    btScalar boundRadius = 0;
     Vec3 localCentroid{0};
     float volume = 0;
 
@@ -82,6 +85,7 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderLink*> solids;    // compound child i is solids[i]
     std::vector<ColliderLink*> triggers;  // trigger volumes that follow the body
+    btScalar boundRadius = 0;             // about the body's centre of mass, holding every member
     ObjectRecord record;
     std::size_t index = 0;  // place in the world's body list
     bool inWorld = false;
@@ -104,6 +108,8 @@ struct BodyState {
     btTransform objectPose() const { return body->getWorldTransform() * comOffset().inverse(); }
     void setObjectPose(const btTransform& pose, bool teleport);
     void placeTriggers(const btTransform& objectPose);
+    // Sets boundRadius from the compound's members.
+    void measureBounds();
 };
 
 // Per-world state of the mesh search trees, shared by every collider of one mesh.
@@ -151,6 +157,10 @@ public:
     void applyMaterialAndDamping(BodyState& body);
     void applyGravity(BodyState& body);
     void layersChanged();
+    // Bodies or their triggers moved: the broad phase's boxes are out of date.
+    void boxesMoved() { boxesStale_ = true; }
+    // Brings the broad phase's boxes up to date for a query that goes through Bullet.
+    void freshenBoxes();
 
     void step(float dt);
 
@@ -197,6 +207,7 @@ private:
     std::vector<BodyState*> bodies_;
     std::vector<ColliderLink*> links_;
     RayIndex rays_;
+    bool boxesStale_ = false;
     std::vector<std::weak_ptr<MeshData>> meshes_;
     std::vector<PairEntry> pairs_;    // touching after the last step, sorted
     std::vector<PairEntry> current_;  // scratch for the step
