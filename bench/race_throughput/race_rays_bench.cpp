@@ -124,6 +124,40 @@ BENCHMARK(BM_CarRays)
     ->UseManualTime()
     ->Iterations(1500);
 
+// The cast alone, warm: every car's wheel, obstacle and slow-down rays of one moment, cast
+// over and over (no transforms to work out, no frame in between to push the world out of the
+// caches).
+void BM_RaycastWarm(benchmark::State& state) {
+    RacingWorld w(static_cast<int>(state.range(0)));
+    if (!w.physics) {
+        state.SkipWithError(w.world->problems.c_str());
+        return;
+    }
+    struct Cast {
+        Vec3 origin;
+        Vec3 direction;
+        float reach;
+        LayerMask mask;
+    };
+    std::vector<Cast> casts;
+    for (const auto* car : w.world->cars()) {
+        for (const auto& wheel : car->RayCastWheels) {
+            const Transform& t = wheel->transform();
+            casts.push_back({t.position(), -t.up(), car->dis, car->myLayerMask});
+        }
+        if (const auto* ai = car->get<CarAI>(); ai && car->frontCapsuleCollider) {
+            const Transform& n = car->frontCapsuleCollider->transform();
+            casts.push_back({n.position(), n.forward(), ai->raycastLength, ai->myLayerMask});
+        }
+        for (const auto* sensor : car->object().getAllInChildren<SlowDownCar>())
+            casts.push_back({sensor->transform().position(), sensor->transform().forward(), sensor->rayDistance, sensor->myLayer});
+    }
+    for (auto _ : state)
+        for (const Cast& c : casts) benchmark::DoNotOptimize(w.physics->raycast(c.origin, c.direction, c.reach, c.mask));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(casts.size()));
+}
+BENCHMARK(BM_RaycastWarm)->ArgName("track")->Arg(0)->Arg(1);
+
 // The drive step of every car, each timed alone in place of the frame's own call.
 void BM_DriveStepInRace(benchmark::State& state) {
     RacingWorld w(static_cast<int>(state.range(0)));

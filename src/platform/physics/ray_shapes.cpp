@@ -3,6 +3,8 @@
 // triangle meshes.
 #include "platform/physics/detail/ray_shapes.hpp"
 
+#include "platform/physics/detail/bullet_world.hpp"
+
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -133,6 +135,20 @@ ShapeRay rayMesh(const btBvhTriangleMeshShape& mesh, const btVector3& scale, con
     return ShapeRay::Hit;
 }
 
+// Shapes the exact tests do not cover go through Bullet's own test of one object.
+ShapeRay bulletRay(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose, const btVector3& origin,
+                   const btVector3& unit, btScalar reach, ShapeHit& hit) {
+    const btVector3 to = origin + unit * reach;
+    btCollisionWorld::ClosestRayResultCallback callback(origin, to);
+    btTransform from(btQuaternion::getIdentity(), origin);
+    btTransform target(btQuaternion::getIdentity(), to);
+    btCollisionWorld::rayTestSingle(from, target, const_cast<btCollisionObject*>(&object), &shape, pose, callback);
+    if (!callback.hasHit()) return ShapeRay::Miss;
+    hit.t = callback.m_closestHitFraction * reach;
+    hit.normal = callback.m_hitNormalWorld * pose.getBasis();  // back to the shape's frame
+    return ShapeRay::Hit;
+}
+
 }  // namespace
 
 ShapeRay rayShape(const btCollisionShape& shape, const btVector3& origin, const btVector3& direction, btScalar tMax, ShapeHit& hit) {
@@ -155,5 +171,21 @@ ShapeRay rayShape(const btCollisionShape& shape, const btVector3& origin, const 
             return ShapeRay::Unsupported;
     }
 }
+
+void testShape(const ColliderLink& link, const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
+               const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) {
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 localOrigin = (origin - pose.getOrigin()) * basis;  // the transpose: into the frame
+    const btVector3 localDirection = unit * basis;
+    ShapeHit hit;
+    ShapeRay r = rayShape(shape, localOrigin, localDirection, reach, hit);
+    if (r == ShapeRay::Unsupported) r = bulletRay(object, shape, pose, origin, unit, reach, hit);
+    if (r != ShapeRay::Hit || hit.t > reach) return;
+    reach = hit.t;
+    best.link = &link;
+    best.distance = hit.t;
+    best.normal = basis * hit.normal;
+}
+
 
 }  // namespace tarmac::physics_detail

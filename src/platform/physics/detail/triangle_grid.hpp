@@ -1,10 +1,12 @@
 #pragma once
-// Every triangle of the static mesh colliders in world space, filed in a grid of square
-// columns over the ground plane. Private to the physics layer.
+// The triangles of static mesh colliders of one layer (solid or trigger) in world space, filed
+// in a grid of square columns over the ground plane. Private to the physics layer.
 //
 // Most rays of a race are short and near vertical (wheels, skid marks, the surface under a
 // car) or short and level (obstacle and contact rays): a column walk meets one to three
-// columns and a handful of triangles, without the tree walks of a search tree per mesh.
+// columns and a handful of triangles. One grid per layer lets a ray skip the layers it does
+// not want in one test, and lets each layer's triangles choose their own column size. The few
+// triangles too big to file (a ground plane under everything) are tried by every ray.
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -17,41 +19,45 @@ struct RayResult;
 
 class TriangleGrid {
 public:
-    void clear();
+    TriangleGrid(std::uint32_t layerBit, bool trigger) : layerBit_(layerBit), trigger_(trigger) {}
+
+    std::uint32_t layerBit() const { return layerBit_; }
+    bool trigger() const { return trigger_; }
+    bool wanted(std::uint32_t mask, bool hitTriggers) const { return (layerBit_ & mask) != 0 && (hitTriggers || !trigger_); }
+
     // Adds one triangle (world space) of `link`'s mesh.
     void add(const ColliderLink& link, const btVector3& a, const btVector3& b, const btVector3& c);
-    // Files the triangles added since the last clear; call once after the last add.
+    // Files the triangles added; call once after the last add.
     void build();
-    bool empty() const { return triangles_.empty(); }
 
-    // The nearest wanted triangle along origin + t·unit, t in [0, reach]: shortens `reach` and
-    // fills `best` when it finds one nearer. Allocates nothing.
-    void cast(const btVector3& origin, const btVector3& unit, std::uint32_t mask, bool hitTriggers, RayResult& best,
-              btScalar& reach) const;
+    // The nearest triangle along origin + t·unit, t in [0, reach]: shortens `reach` and fills
+    // `best` when it finds one nearer. Allocates nothing.
+    void cast(const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) const;
 
 private:
-    struct Owner {
-        const ColliderLink* link;
-        std::uint32_t layerBit;
-        bool trigger;
-    };
     struct Triangle {
-        btVector3 v0;
-        btVector3 e1;  // v1 - v0
-        btVector3 e2;  // v2 - v0
+        float v0[3];
+        float e1[3];  // v1 - v0
+        float e2[3];  // v2 - v0
         std::uint32_t owner;
     };
+    struct Span {
+        int x0, x1, z0, z1;
+        int columns() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
+    };
 
-    static void spanOf(const Triangle& t, int axis, btScalar& lo, btScalar& hi);
-    void cellRange(const Triangle& t, int& x0, int& x1, int& z0, int& z1) const;
-    void setColumnSize(btScalar size);
-    // Picks the column size for the triangles and sets the grid's dimensions.
-    btScalar chooseColumnSize(btScalar hiX, btScalar hiZ);
-    void castCell(std::size_t cell, const btVector3& origin, const btVector3& unit, std::uint32_t mask, bool hitTriggers,
-                  RayResult& best, btScalar& reach) const;
+    void footprint(const Triangle& t, btScalar& loX, btScalar& hiX, btScalar& loZ, btScalar& hiZ) const;
+    Span span(const Triangle& t) const;
+    void setColumnSize(btScalar size, btScalar hiX, btScalar hiZ);
+    // Picks the column size and sets the grid's dimensions.
+    void chooseColumnSize(btScalar hiX, btScalar hiZ);
+    void test(const Triangle& t, const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) const;
 
-    std::vector<Owner> owners_;
+    std::uint32_t layerBit_;
+    bool trigger_;
+    std::vector<const ColliderLink*> owners_;
     std::vector<Triangle> triangles_;
+    std::vector<std::uint32_t> wide_;       // too big to file: tried by every ray
     std::vector<std::uint32_t> cellStart_;  // triangles of cell i: refs_[cellStart_[i] .. cellStart_[i + 1])
     std::vector<std::uint32_t> refs_;
     btScalar loX_ = 0;

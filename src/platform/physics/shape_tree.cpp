@@ -1,0 +1,116 @@
+// Building the static shapes' tree and walking a ray through it.
+#include "platform/physics/detail/shape_tree.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/physics/detail/bullet_world.hpp"
+#include "platform/physics/detail/ray_shapes.hpp"
+
+namespace tarmac::physics_detail {
+namespace {
+
+constexpr std::size_t kLeafSize = 2;
+constexpr std::size_t kStackDepth = 64;
+// Up to this many shapes are tried one after the other, without a tree.
+constexpr std::size_t kFewShapes = 8;
+
+}  // namespace
+
+void ShapeTree::clear() {
+    nodes_.clear();
+    items_.clear();
+}
+
+void ShapeTree::add(const ColliderLink& link, const btVector3& lo, const btVector3& hi) {
+    items_.push_back({&link, lo, hi, (lo + hi) * btScalar(0.5)});
+}
+
+void ShapeTree::build() {
+    nodes_.clear();
+    if (items_.size() <= kFewShapes) return;
+    nodes_.reserve(2 * items_.size());
+    build(0, items_.size());
+}
+
+std::int32_t ShapeTree::build(std::size_t begin, std::size_t end) {
+    const auto index = static_cast<std::int32_t>(nodes_.size());
+    nodes_.emplace_back();
+    Node node;
+    node.lo = items_[begin].lo;
+    node.hi = items_[begin].hi;
+    btVector3 centerLo = items_[begin].center;
+    btVector3 centerHi = centerLo;
+    for (std::size_t i = begin; i < end; ++i) {
+        const Item& item = items_[i];
+        node.lo.setMin(item.lo);
+        node.hi.setMax(item.hi);
+        centerLo.setMin(item.center);
+        centerHi.setMax(item.center);
+        node.layers |= item.link->layerBit;
+    }
+    if (end - begin <= kLeafSize) {
+        node.first = static_cast<std::int32_t>(begin);
+        node.count = static_cast<std::int32_t>(end - begin);
+        nodes_[static_cast<std::size_t>(index)] = node;
+        return index;
+    }
+    // Split at the middle item along the widest spread of centres.
+    const int axis = (centerHi - centerLo).maxAxis();
+    const std::size_t middle = begin + (end - begin) / 2;
+    std::nth_element(items_.begin() + static_cast<std::ptrdiff_t>(begin), items_.begin() + static_cast<std::ptrdiff_t>(middle),
+                     items_.begin() + static_cast<std::ptrdiff_t>(end),
+                     [axis](const Item& a, const Item& b) { return a.center[axis] < b.center[axis]; });
+    build(begin, middle);
+    node.first = build(middle, end);
+    node.count = 0;
+    nodes_[static_cast<std::size_t>(index)] = node;
+    return index;
+}
+
+void ShapeTree::tryItem(const Item& item, const Slab& slab, const btVector3& origin, const btVector3& unit, std::uint32_t mask,
+                        RayResult& best, btScalar& reach) const {
+    const ColliderLink& l = *item.link;
+    if ((l.layerBit & mask) == 0) return;
+    btScalar entry = 0;
+    if (!slab.enter(item.lo, item.hi, reach, entry)) return;
+    testShape(l, *l.object, *l.shape, l.object->getWorldTransform(), origin, unit, best, reach);
+}
+
+void ShapeTree::cast(const btVector3& origin, const btVector3& unit, std::uint32_t mask, RayResult& best, btScalar& reach) const {
+    if (items_.empty()) return;
+    const Slab slab(origin, unit);
+    if (nodes_.empty()) {
+        for (const Item& item : items_) tryItem(item, slab, origin, unit, mask, best, reach);
+        return;
+    }
+    struct Pending {
+        std::int32_t node;
+        btScalar entry;
+    };
+    std::array<Pending, kStackDepth> stack;
+    std::size_t top = 0;
+    // A node is tested as it is pushed; by the time it is taken, a nearer hit may rule it out.
+    auto push = [&](std::int32_t index) {
+        const Node& n = nodes_[static_cast<std::size_t>(index)];
+        btScalar entry = 0;
+        if (top < stack.size() && (n.layers & mask) != 0 && slab.enter(n.lo, n.hi, reach, entry)) stack[top++] = {index, entry};
+    };
+    push(0);
+    while (top > 0) {
+        const Pending pending = stack[--top];
+        if (pending.entry > reach) continue;
+        const Node& node = nodes_[static_cast<std::size_t>(pending.node)];
+        if (node.count == 0) {
+            // The nearer child goes on top, so that its hit can cut the other one short.
+            const std::size_t before = top;
+            push(pending.node + 1);
+            push(node.first);
+            if (top == before + 2 && stack[top - 1].entry > stack[top - 2].entry) std::swap(stack[top - 1], stack[top - 2]);
+            continue;
+        }
+        for (std::int32_t i = 0; i < node.count; ++i) tryItem(items_[static_cast<std::size_t>(node.first + i)], slab, origin, unit, mask, best, reach);
+    }
+}
+
+}  // namespace tarmac::physics_detail
