@@ -1,7 +1,5 @@
 #include "platform/core/transform.hpp"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/core/scene_object.hpp"
 
 namespace tarmac {
@@ -42,13 +40,51 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     return false;
 }
 
-Mat4 Transform::localToWorld() const {
-    Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
-    if (auto* p = parent()) m = p->localToWorld() * m;
-    return m;
+Mat4 Transform::localMatrix() const {
+    // Translation * rotation * scale, written out: the same numbers as multiplying the three
+    // matrices, without two full matrix products.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    return Mat4(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0), Vec4(r[2] * localScale_.z, 0),
+                Vec4(localPosition_, 1));
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+std::uint64_t Transform::refreshMatrix() const {
+    const Transform* p = parent();
+    const std::uint64_t parentVersion = p ? p->refreshMatrix() : 0;
+    if (!matrixCache_.fresh(changes_, parentVersion)) {
+        world_ = p ? p->world_ * localMatrix() : localMatrix();
+        matrixCache_.made(changes_, parentVersion);
+    }
+    return matrixCache_.version;
+}
+
+std::uint64_t Transform::refreshRotation() const {
+    const Transform* p = parent();
+    const std::uint64_t parentVersion = p ? p->refreshRotation() : 0;
+    if (!rotationCache_.fresh(changes_, parentVersion)) {
+        worldRotation_ = p ? p->worldRotation_ * localRotation_ : localRotation_;
+        rotationCache_.made(changes_, parentVersion);
+    }
+    return rotationCache_.version;
+}
+
+const Mat4& Transform::worldMatrix() const {
+    refreshMatrix();
+    return world_;
+}
+
+const Mat4& Transform::inverseWorldMatrix() const {
+    const std::uint64_t version = refreshMatrix();
+    if (inverseVersion_ != version) {
+        inverseWorld_ = glm::inverse(world_);
+        inverseVersion_ = version;
+    }
+    return inverseWorld_;
+}
+
+Mat4 Transform::localToWorld() const { return worldMatrix(); }
+
+Mat4 Transform::worldToLocal() const { return inverseWorldMatrix(); }
 
 Vec3 Transform::position() const {
     if (auto* p = parent()) return p->transformPoint(localPosition_);
@@ -56,8 +92,9 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    if (auto* p = parent()) return p->rotation() * localRotation_;
-    return localRotation_;
+    if (!owner_.parent()) return localRotation_;
+    refreshRotation();
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -65,17 +102,19 @@ Vec3 Transform::lossyScale() const {
     return localScale_;
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
-Vec3 Transform::inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
+Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(worldMatrix() * Vec4(local, 1)); }
+Vec3 Transform::inverseTransformPoint(Vec3 world) const { return Vec3(inverseWorldMatrix() * Vec4(world, 1)); }
 
 void Transform::setPosition(Vec3 p) {
     if (auto* parentT = parent()) localPosition_ = parentT->inverseTransformPoint(p);
     else localPosition_ = p;
+    markMoved();
 }
 
 void Transform::setRotation(Quat q) {
     if (auto* parentT = parent()) localRotation_ = glm::normalize(glm::inverse(parentT->rotation()) * q);
     else localRotation_ = glm::normalize(q);
+    markMoved();
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
@@ -91,15 +130,23 @@ void Transform::lookAt(Vec3 target, Vec3 up) {
 
 void Transform::rotate(Vec3 degrees, Space space) {
     const Quat q = quatFromEuler(degrees);
-    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self) {
+        localRotation_ = glm::normalize(localRotation_ * q);
+        markMoved();
+    } else {
+        setRotation(q * rotation());
+    }
 }
 
 void Transform::rotate(Vec3 axis, float angle, Space space) {
     if (glm::dot(axis, axis) < 1e-12f) return;
     const Quat q = glm::angleAxis(glm::radians(angle), glm::normalize(axis));
-    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self) {
+        localRotation_ = glm::normalize(localRotation_ * q);
+        markMoved();
+    } else {
+        setRotation(q * rotation());
+    }
 }
 
 void Transform::translate(Vec3 delta, Space space) {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/math.hpp"
@@ -32,10 +33,22 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        markMoved();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        markMoved();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        markMoved();
+    }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = quatFromEuler(degrees);
+        markMoved();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -66,10 +79,47 @@ public:
     void translate(Vec3 delta, Space space = Space::Self);
 
 private:
+    friend class SceneObject;
+    friend class Scene;
+
+    // The world matrix, its inverse and the world rotation are kept from one query to the
+    // next: the game asks for the same poses many times between moves. Each transform counts
+    // the changes of its local values and of its parent; a cached value notes the count it
+    // was made from and the version of the parent's value it used, so a query only compares
+    // numbers up the parent chain and moving an object costs nothing for its descendants.
+    // Rotations are kept apart from matrices: asking for a direction builds no matrix.
+    struct Cached {
+        std::uint64_t changes = 0;        // changes_ when made
+        std::uint64_t parentVersion = 0;  // the parent's version used
+        std::uint64_t version = 0;        // rises each time it is made again
+        bool fresh(std::uint64_t nowChanges, std::uint64_t nowParent) const {
+            return changes == nowChanges && parentVersion == nowParent;
+        }
+        void made(std::uint64_t nowChanges, std::uint64_t nowParent) {
+            changes = nowChanges;
+            parentVersion = nowParent;
+            ++version;
+        }
+    };
+    void markMoved() { ++changes_; }
+    // Bring the cached values up to date; they return the value's version.
+    std::uint64_t refreshMatrix() const;
+    std::uint64_t refreshRotation() const;
+    Mat4 localMatrix() const;
+    const Mat4& worldMatrix() const;
+    const Mat4& inverseWorldMatrix() const;
+
     SceneObject& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    std::uint64_t changes_ = 1;
+    mutable Cached matrixCache_;
+    mutable Cached rotationCache_;
+    mutable std::uint64_t inverseVersion_ = 0;  // the matrix version the inverse was made from
+    mutable Mat4 world_{1};
+    mutable Mat4 inverseWorld_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
 };
 
 }  // namespace tarmac
