@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -71,6 +72,7 @@ struct Chain {
 struct MoveCase {
     const char* name;
     std::function<void(Chain&)> move;
+    friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TransformCache : public ::testing::TestWithParam<MoveCase> {};
@@ -137,6 +139,27 @@ TEST(TransformCacheCopies, AnInstanceUnderAParentTakesItsPlaceUnderIt) {
     chain.other.transform().translate({0, 0, 2}, Space::World);
     expectFresh(copy.findChild("Leaf")->transform());
     EXPECT_NE(copy.findChild("Leaf")->transform().position(), chain.leaf.transform().position());
+}
+
+TEST(TransformCacheParents, AnotherParentWithTheSameHistoryStillCounts) {
+    // Two parents placed and read alike: a child moved from one to the other keeping its
+    // local values must take the new parent's pose.
+    Engine engine(quietOptions());
+    SceneObject& a = engine.scene().create("A");
+    SceneObject& b = engine.scene().create("B");
+    a.transform().setLocalPosition({1, 0, 0});
+    b.transform().setLocalPosition({0, 0, 5});
+    b.transform().setLocalEulerAngles({0, 90, 0});
+    SceneObject& child = a.addChild("Child");
+    child.transform().setLocalPosition({0, 1, 0});
+    (void)child.transform().localToWorld();
+    (void)child.transform().rotation();
+    (void)b.transform().localToWorld();
+    (void)b.transform().rotation();
+    child.setParent(&b, false);
+    expectFresh(child.transform());
+    child.setParent(&a, false);
+    expectFresh(child.transform());
 }
 
 TEST(TransformCacheCopies, AChildAddedUnderAMovedParentStartsFromItsPose) {
