@@ -77,14 +77,21 @@ StandaloneInputModule::PointerState& StandaloneInputModule::stateFor(int id) {
 }
 
 void StandaloneInputModule::processPointers(EventSystem& events, Input& input, UiSystem& ui) {
-    ui.layout(engine());
-    const Vec2 screen = ui.screenSize(engine());
     for (auto& s : state_.pointers) s.seen = false;
     // Fingers take precedence: a system that turns touches into mouse events too would
     // otherwise press everything twice.
     const bool touching = !input.touches().empty();
+    // The interface is laid out only for a pointer to hit (without one, as in headless
+    // races, nothing here needs it).
+    bool laidOut = false;
+    Vec2 screen{0, 0};
     for (const Pointer& p : input.pointers()) {
         if (touching && p.id == kMousePointerId) continue;
+        if (!laidOut) {
+            ui.layout(engine());
+            screen = ui.screenSize(engine());
+            laidOut = true;
+        }
         processPointer(events, p, screen, ui);
     }
     // Pointers that went away (the mouse left, a finger's last frame passed).

@@ -176,5 +176,41 @@ TEST_F(PointerTest, APressAwayFromTheSelectionClearsIt) {
     EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
 }
 
+// Without a draw list (nobody draws, as in a headless race) the interface is laid out only
+// when a pointer needs it: taps and clicks still land, and frames without a pointer between
+// them change nothing.
+TEST(PointerWithoutDrawList, TapsAndClicksStillReachTheirButton) {
+    Engine engine{EngineOptions{.fixedFrameDuration = 1.0 / 60.0, .seed = 1, .logToStderr = false}};
+    Input& input = engine.provide(std::make_unique<Input>());
+    ScriptedInput& scripted = input.addDevice(std::make_unique<ScriptedInput>());
+    engine.provide(std::make_unique<ui::UiSystem>());
+    SceneObject& canvas = engine.scene().create("Canvas");
+    canvas.add<ui::Canvas>().uiScaleMode = ui::ScaleMode::ConstantPixelSize;
+    canvas.add<ui::RectTransform>();
+    SceneObject& button = canvas.addChild("Button");
+    auto& rt = button.add<ui::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};
+    rt.anchoredPosition = {100, -100};
+    rt.sizeDelta = {100, 40};
+    button.add<ui::Image>();
+    int clicks = 0;
+    button.add<Button>().onClick.addListener([&clicks] { ++clicks; });
+    engine.scene().create("EventSystem").add<ui::EventSystem>().object().add<ui::StandaloneInputModule>();
+    // The input service counts from the bottom left of the fallback 1280 x 720 screen.
+    const auto toInput = [](Vec2 screen) { return Vec2{screen.x, static_cast<float>(kScreenHeight) - screen.y}; };
+    const Vec2 inside = toInput({150, 120});
+
+    engine.runFrames(3);  // no pointer yet
+    scripted.touchTap(0, inside);
+    engine.runFrames(5);
+    EXPECT_EQ(clicks, 1);
+    scripted.click(inside);
+    engine.runFrames(5);
+    EXPECT_EQ(clicks, 2);
+    scripted.click(toInput({900, 600}));  // away from it
+    engine.runFrames(5);
+    EXPECT_EQ(clicks, 2);
+}
+
 }  // namespace
 }  // namespace tarmac::testing
