@@ -8,6 +8,12 @@
 #include "platform/physics/detail/ray_shapes.hpp"
 
 namespace tarmac::physics_detail {
+namespace {
+
+// How far a body may drift along x before the bodies are sorted again.
+constexpr btScalar kBodySlack = btScalar(0.5);
+
+}  // namespace
 void RayIndex::rebuild(const std::vector<ColliderLink*>& links) {
     stale_ = false;
     solids_.clear();
@@ -42,7 +48,7 @@ bool RayIndex::addTriangles(const ColliderLink& l) {
     return true;
 }
 
-bool RayIndex::cast(const std::vector<ColliderLink*>& links, const std::vector<BodyState*>& bodies, const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers,
+bool RayIndex::cast(const std::vector<ColliderLink*>& links, const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers,
                     RayResult& result) {
     refresh(links);
     RayResult best;
@@ -57,24 +63,67 @@ bool RayIndex::cast(const std::vector<ColliderLink*>& links, const std::vector<B
     return true;
 }
 
-void RayIndex::castBodies(const std::vector<BodyState*>& bodies, const btVector3& origin, const btVector3& unit, std::uint32_t mask, bool hitTriggers, RayResult& best, btScalar& reach) const {
-    const Slab slab(origin, unit);
-    for (const BodyState* b : bodies) {
-        if (!b->inWorld) continue;
-        const btRigidBody& body = *b->body;
-        if ((b->record.layerBits & mask) != 0 && !b->solids.empty()) {
+void RayIndex::sortBodies(const std::vector<BodySphere>& bodies) {
+    byX_.clear();
+    sortedX_.assign(bodies.size(), 0);
+    widestBody_ = 0;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        byX_.push_back({bodies[i].center.x(), static_cast<std::uint32_t>(i)});
+        sortedX_[i] = bodies[i].center.x();
+        widestBody_ = std::max(widestBody_, bodies[i].radius);
+    }
+    std::sort(byX_.begin(), byX_.end(), [](const SortedBody& a, const SortedBody& b) { return a.x < b.x; });
+    bodiesSorted_ = true;
+}
+
+void RayIndex::bodyPlaced(std::size_t index, const BodySphere& sphere) {
+    // A small move keeps the order: the search is widened by the slack instead.
+    if (!bodiesSorted_ || index >= sortedX_.size() || std::abs(sphere.center.x() - sortedX_[index]) > kBodySlack ||
+        sphere.radius > widestBody_)
+        bodiesSorted_ = false;
+}
+
+void RayIndex::castBodies(const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit, std::uint32_t mask,
+                          bool hitTriggers, RayResult& best, btScalar& reach) {
+    if (!bodiesSorted_) sortBodies(bodies);
+    // Only the bodies whose spheres reach across the ray's span along x can meet it.
+    const btScalar end = origin.x() + unit.x() * reach;
+    const btScalar margin = widestBody_ + kBodySlack;
+    const btScalar from = std::min(origin.x(), end) - margin;
+    const btScalar to = std::max(origin.x(), end) + margin;
+    // Triggers ride on bodies anywhere; they are looked at only when asked for.
+    auto it = hitTriggers ? byX_.begin()
+                          : std::lower_bound(byX_.begin(), byX_.end(), from, [](const SortedBody& b, btScalar x) { return b.x < x; });
+    for (; it != byX_.end(); ++it) {
+        if (!hitTriggers && it->x > to) break;
+        const BodySphere& sphere = bodies[it->index];
+        if ((sphere.layers & mask) != 0 && !passesBy(sphere.center, sphere.radius, origin, unit, reach)) {
+            const BodyState& b = *sphere.body;
+            const btRigidBody& body = *b.body;
+            // Into the body's frame once; each member then needs only its own offset.
             const btTransform& pose = body.getWorldTransform();
-            if (!passesBy(pose.getOrigin(), b->boundRadius, origin, unit, reach)) {
-                const int children = b->compound->getNumChildShapes();
-                for (int i = 0; i < children && i < static_cast<int>(b->solids.size()); ++i) {
-                    const ColliderLink& l = *b->solids[static_cast<std::size_t>(i)];
-                    if ((l.layerBit & mask) == 0) continue;
-                    testShape(l, body, *b->compound->getChildShape(i), pose * b->compound->getChildTransform(i), origin, unit, best, reach);
+            const btVector3 o = (origin - pose.getOrigin()) * pose.getBasis();
+            const btVector3 d = unit * pose.getBasis();
+            const int children = std::min(b.compound->getNumChildShapes(), static_cast<int>(b.solids.size()));
+            for (int i = 0; i < children; ++i) {
+                const ColliderLink& l = *b.solids[static_cast<std::size_t>(i)];
+                if ((l.layerBit & mask) == 0 || passesBy(l.memberCenter, l.boundRadius, o, d, reach)) continue;
+                const btTransform& child = b.compound->getChildTransform(i);
+                const btCollisionShape& shape = *b.compound->getChildShape(i);
+                ShapeHit hit;
+                const ShapeRay r = rayShape(shape, (o - child.getOrigin()) * child.getBasis(), d * child.getBasis(), reach, hit);
+                if (r == ShapeRay::Unsupported) {
+                    testShape(l, body, shape, pose * child, origin, unit, best, reach);
+                } else if (r == ShapeRay::Hit && hit.t <= reach) {
+                    reach = hit.t;
+                    best.link = &l;
+                    best.distance = hit.t;
+                    best.normal = pose.getBasis() * (child.getBasis() * hit.normal);
                 }
             }
         }
-        if (!hitTriggers) continue;
-        for (const ColliderLink* t : b->triggers) {
+        if (!hitTriggers || !sphere.body->inWorld) continue;
+        for (const ColliderLink* t : sphere.body->triggers) {
             if ((t->layerBit & mask) == 0 || !t->object) continue;
             const btTransform& pose = t->object->getWorldTransform();
             if (passesBy(pose(t->boundCenter), t->boundRadius, origin, unit, reach)) continue;

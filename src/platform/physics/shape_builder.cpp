@@ -52,7 +52,7 @@ std::shared_ptr<MeshData> WorldImpl::meshData(const std::shared_ptr<const Triang
     part.m_vertexType = PHY_FLOAT;
     data->array = std::make_unique<btTriangleIndexVertexArray>();
     data->array->addIndexedMesh(part, PHY_INTEGER);
-    data->shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), false, true);
+    data->shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
     meshes_.push_back(data);
     return data;
 }

@@ -13,7 +13,7 @@ namespace {
 // Column sizes tried, largest first: the largest where a ray meets few triangles wins.
 constexpr btScalar kLargestColumn = btScalar(64);
 constexpr btScalar kSmallestColumn = btScalar(0.25);
-constexpr double kCrowding = 3.0;
+constexpr double kCrowding = 1.5;
 constexpr double kMostColumns = 4.0e6;
 // A triangle over more columns than this is not filed but tried by every ray, as long as
 // there are few of them.
@@ -63,6 +63,37 @@ TriangleGrid::Span TriangleGrid::span(const Triangle& t) const {
     return {column(loX, loX_, columns_), column(hiX, loX_, columns_), column(loZ, loZ_, rows_), column(hiZ, loZ_, rows_)};
 }
 
+bool TriangleGrid::covers(const Triangle& t, int x, int z) const {
+    // The triangle seen from above against the column's square (a hair wider): apart when one
+    // of the triangle's edges has the whole square on its far side. Its bounding box has
+    // already been checked against the square.
+    const btScalar x0 = loX_ + cell_ * static_cast<btScalar>(x) - kFileSlack;
+    const btScalar z0 = loZ_ + cell_ * static_cast<btScalar>(z) - kFileSlack;
+    const btScalar x1 = x0 + cell_ + 2 * kFileSlack;
+    const btScalar z1 = z0 + cell_ + 2 * kFileSlack;
+    const btScalar px[3] = {t.v0[0], t.v0[0] + t.e1[0], t.v0[0] + t.e2[0]};
+    const btScalar pz[3] = {t.v0[2], t.v0[2] + t.e1[2], t.v0[2] + t.e2[2]};
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        // The edge's normal in the ground plane; a point-like edge has none to offer.
+        const btScalar nx = pz[j] - pz[i];
+        const btScalar nz = px[i] - px[j];
+        if (nx == 0 && nz == 0) continue;
+        btScalar lo = std::numeric_limits<btScalar>::max();
+        btScalar hi = std::numeric_limits<btScalar>::lowest();
+        for (int k = 0; k < 3; ++k) {
+            const btScalar d = nx * px[k] + nz * pz[k];
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        const btScalar corners[4] = {nx * x0 + nz * z0, nx * x1 + nz * z0, nx * x0 + nz * z1, nx * x1 + nz * z1};
+        const btScalar cLo = std::min({corners[0], corners[1], corners[2], corners[3]});
+        const btScalar cHi = std::max({corners[0], corners[1], corners[2], corners[3]});
+        if (cHi < lo || cLo > hi) return false;
+    }
+    return true;
+}
+
 void TriangleGrid::setColumnSize(btScalar size, btScalar hiX, btScalar hiZ) {
     cell_ = size;
     inverseCell_ = 1 / size;
@@ -90,8 +121,11 @@ void TriangleGrid::chooseColumnSize(btScalar hiX, btScalar hiZ) {
                 continue;
             }
             for (int z = s.z0; z <= s.z1; ++z)
-                for (int x = s.x0; x <= s.x1; ++x) ++counts[static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x)];
-            filed += s.columns();
+                for (int x = s.x0; x <= s.x1; ++x)
+                    if (covers(t, x, z)) {
+                        ++counts[static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x)];
+                        ++filed;
+                    }
         }
         if (wide > kMostWide) break;  // the last size that left few wide ones stands
         chosen = size;
@@ -133,7 +167,8 @@ void TriangleGrid::build() {
             continue;
         }
         for (int z = s.z0; z <= s.z1; ++z)
-            for (int x = s.x0; x <= s.x1; ++x) ++cellStart_[cellOf(x, z) + 1];
+            for (int x = s.x0; x <= s.x1; ++x)
+                if (covers(triangles_[i], x, z)) ++cellStart_[cellOf(x, z) + 1];
     }
     for (std::size_t i = 1; i <= cells; ++i) cellStart_[i] += cellStart_[i - 1];
     refs_.resize(cellStart_[cells]);
@@ -142,7 +177,8 @@ void TriangleGrid::build() {
         const Span s = span(triangles_[i]);
         if (s.columns() > kWideColumns) continue;
         for (int z = s.z0; z <= s.z1; ++z)
-            for (int x = s.x0; x <= s.x1; ++x) refs_[fill[cellOf(x, z)]++] = i;
+            for (int x = s.x0; x <= s.x1; ++x)
+                if (covers(triangles_[i], x, z)) refs_[fill[cellOf(x, z)]++] = i;
     }
 }
 

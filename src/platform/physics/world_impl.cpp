@@ -43,16 +43,17 @@ void BodyState::setObjectPose(const btTransform& pose, bool teleport) {
     body->setWorldTransform(bodyPose);
     if (teleport) body->setInterpolationWorldTransform(bodyPose);
     world->boxesMoved();
+    world->placeSphere(*this);
     placeTriggers(pose);
 }
 
 void BodyState::measureBounds() {
     boundRadius = 0;
-    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-        btVector3 center;
-        btScalar radius = 0;
-        compound->getChildShape(i)->getBoundingSphere(center, radius);
-        boundRadius = std::max(boundRadius, compound->getChildTransform(i)(center).length() + radius);
+    const int n = std::min(compound->getNumChildShapes(), static_cast<int>(solids.size()));
+    for (int i = 0; i < n; ++i) {
+        ColliderLink& l = *solids[static_cast<std::size_t>(i)];
+        l.memberCenter = compound->getChildTransform(i)(l.boundCenter);
+        boundRadius = std::max(boundRadius, l.memberCenter.length() + l.boundRadius);
     }
 }
 
@@ -122,6 +123,7 @@ void WorldImpl::attach(Collider& c) {
     link->collider = &c;
     link->layerBit = 1u << (c.object().layer() & 31);
     buildShape(*link);
+    if (link->shape) link->shape->getBoundingSphere(link->boundCenter, link->boundRadius);
     if (!link->shape) {
         dropPairs(c, true);
         return;
@@ -194,7 +196,6 @@ void WorldImpl::addSolo(ColliderLink& l) {
     l.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *l.object;
     o.setCollisionShape(l.shape);
-    l.shape->getBoundingSphere(l.boundCenter, l.boundRadius);
     l.record = ObjectRecord{};
     l.record.kind = ObjectRecord::Kind::Solo;
     l.record.trigger = c.isTrigger();
@@ -238,6 +239,8 @@ void WorldImpl::attach(Rigidbody& rb) {
     rb.state_ = std::move(state);
     b.index = bodies_.size();
     bodies_.push_back(&b);
+    spheres_.push_back(BodySphere{btVector3(0, 0, 0), 0, 0, &b});
+    rays_.bodiesChanged();
 
     // Colliders already in the world that now belong to this body move into it.
     b.building = true;
@@ -261,6 +264,9 @@ void WorldImpl::detach(Rigidbody& rb, bool reattachMembers) {
     bodies_[b.index] = bodies_.back();
     bodies_[b.index]->index = b.index;
     bodies_.pop_back();
+    spheres_[b.index] = spheres_.back();
+    spheres_.pop_back();
+    rays_.bodiesChanged();
     // Members go where they now belong (static, or an outer body), unless they are leaving.
     std::vector<Collider*> members;
     for (ColliderLink* l : b.solids) members.push_back(l->collider);
@@ -333,6 +339,16 @@ void WorldImpl::rebuild(BodyState& b) {
     b.lastRotation = rotation;
     for (ColliderLink* l : b.triggers) l->localPose = poseRelativeTo(*l->collider, position, rotation);
     b.placeTriggers(objectPose);
+    placeSphere(b);
+}
+
+void WorldImpl::placeSphere(const BodyState& b) {
+    BodySphere& s = spheres_[b.index];
+    s.body = &b;
+    s.center = b.body->getWorldTransform().getOrigin();
+    s.radius = b.boundRadius;
+    s.layers = b.inWorld && !b.solids.empty() ? b.record.layerBits : 0;
+    rays_.bodyPlaced(b.index, s);
 }
 
 void WorldImpl::refreshMass(BodyState& b) {
@@ -383,6 +399,7 @@ void WorldImpl::setCenterOfMass(BodyState& b, Vec3 com) {
     body.setCenterOfMassTransform(bodyPose);
     body.setLinearVelocity(velocity);
     boxesMoved();
+    placeSphere(b);
 }
 
 void WorldImpl::applyMaterialAndDamping(BodyState& b) {

@@ -45,6 +45,7 @@ void WorldImpl::step(float dt) {
     collectPairs();
     deliverEvents();
     rays_.refresh(links_);
+    rays_.refreshBodies(spheres_);
 }
 
 void WorldImpl::syncBeforeStep(BodyState& b) {
@@ -89,6 +90,7 @@ void WorldImpl::syncAfterStep(BodyState& b) {
     // Queries until the next step see the body where it now is (the broad phase's boxes
     // are brought up to date only when a query needs them).
     boxesMoved();
+    placeSphere(b);
     b.placeTriggers(pose);
 }
 

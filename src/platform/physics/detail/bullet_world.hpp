@@ -68,9 +68,10 @@ struct ColliderLink {
     ObjectRecord record;
     // Body members: pose relative to the body's object (origin and axes, world units).
     btTransform localPose = btTransform::getIdentity();
-    // Own collision objects: a sphere about the shape, in its frame, for a quick miss.
+    // A sphere about the shape, in the shape's frame, for a ray's quick miss.
     btVector3 boundCenter{0, 0, 0};
     btScalar boundRadius = 0;
+    btVector3 memberCenter{0, 0, 0};  // body members: boundCenter in the body's frame
     Vec3 localCentroid{0};
     float volume = 0;
 
@@ -159,6 +160,8 @@ public:
     void layersChanged();
     // Bodies or their triggers moved: the broad phase's boxes are out of date.
     void boxesMoved() { boxesStale_ = true; }
+    // The body's pose, members or place in the world changed: its sphere follows.
+    void placeSphere(const BodyState& body);
     // Brings the broad phase's boxes up to date for a query that goes through Bullet.
     void freshenBoxes();
 
@@ -167,7 +170,7 @@ public:
     // The nearest wanted collider along origin + t·unit, t in [0, reach].
     bool castRay(const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers,
                  RayResult& result) {
-        return rays_.cast(links_, bodies_, origin, unit, reach, mask, hitTriggers, result);
+        return rays_.cast(links_, spheres_, origin, unit, reach, mask, hitTriggers, result);
     }
 
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
@@ -205,6 +208,7 @@ private:
     std::unique_ptr<btCollisionObject> queryObject_;
 
     std::vector<BodyState*> bodies_;
+    std::vector<BodySphere> spheres_;  // spheres_[i] is where bodies_[i] is
     std::vector<ColliderLink*> links_;
     RayIndex rays_;
     bool boxesStale_ = false;

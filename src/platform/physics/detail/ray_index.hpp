@@ -19,6 +19,15 @@ namespace tarmac::physics_detail {
 struct BodyState;
 struct ColliderLink;
 
+// Where a body is for the ray cast, kept in one flat list so that a ray passes the bodies it
+// misses without touching them.
+struct BodySphere {
+    btVector3 center;       // the centre of mass, which the body's members are measured from
+    btScalar radius = 0;
+    std::uint32_t layers = 0;  // of its solid members; 0 while it is out of the world
+    const BodyState* body = nullptr;
+};
+
 struct RayResult {
     const ColliderLink* link = nullptr;
     btScalar distance = 0;
@@ -27,6 +36,14 @@ struct RayResult {
 
 class RayIndex {
 public:
+    // A body joined or left the world: sort them again before the next cast.
+    void bodiesChanged() { bodiesSorted_ = false; }
+    // Body `index` is now at `sphere`.
+    void bodyPlaced(std::size_t index, const BodySphere& sphere);
+    // Sorts now if they moved (the step calls it, like refresh).
+    void refreshBodies(const std::vector<BodySphere>& bodies) {
+        if (!bodiesSorted_) sortBodies(bodies);
+    }
     // The static colliders changed: rebuild before the next cast.
     void invalidate() { stale_ = true; }
     // Rebuilds now if the static colliders changed (the step calls it, so casts between steps
@@ -37,20 +54,30 @@ public:
 
     // The nearest wanted collider along origin + t·unit, t in [0, reach]. Allocates nothing
     // unless the static tree must be rebuilt.
-    bool cast(const std::vector<ColliderLink*>& links, const std::vector<BodyState*>& bodies, const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers,
+    bool cast(const std::vector<ColliderLink*>& links, const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers,
               RayResult& result);
 
 private:
     void rebuild(const std::vector<ColliderLink*>& links);
     // Files a static mesh's triangles in the grid; false for any other shape.
     bool addTriangles(const ColliderLink& link);
-    void castBodies(const std::vector<BodyState*>& bodies, const btVector3& origin, const btVector3& unit, std::uint32_t mask,
-                    bool hitTriggers, RayResult& best, btScalar& reach) const;
+    void castBodies(const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit, std::uint32_t mask,
+                    bool hitTriggers, RayResult& best, btScalar& reach);
+    void sortBodies(const std::vector<BodySphere>& bodies);
 
     ShapeTree solids_;    // static colliders other than meshes
     ShapeTree triggers_;  // the same, trigger volumes
     std::vector<TriangleGrid> grids_;  // static meshes, a grid per layer, solid and trigger apart
     bool stale_ = true;
+    // The bodies by the x of their centres, for a quick search along a ray.
+    struct SortedBody {
+        btScalar x;  // of the centre, when sorted
+        std::uint32_t index;
+    };
+    std::vector<SortedBody> byX_;
+    std::vector<btScalar> sortedX_;  // by body index
+    btScalar widestBody_ = 0;
+    bool bodiesSorted_ = false;
 };
 
 }  // namespace tarmac::physics_detail

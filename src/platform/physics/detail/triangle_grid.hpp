@@ -48,6 +48,8 @@ private:
 
     void footprint(const Triangle& t, btScalar& loX, btScalar& hiX, btScalar& loZ, btScalar& hiZ) const;
     Span span(const Triangle& t) const;
+    // Whether the triangle, seen from above, meets column (x, z).
+    bool covers(const Triangle& t, int x, int z) const;
     void setColumnSize(btScalar size, btScalar hiX, btScalar hiZ);
     // Picks the column size and sets the grid's dimensions.
     void chooseColumnSize(btScalar hiX, btScalar hiZ);
