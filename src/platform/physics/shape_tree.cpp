@@ -79,9 +79,26 @@ void ShapeTree::tryItem(const Item& item, const Slab& slab, const btVector3& ori
 
 void ShapeTree::cast(const btVector3& origin, const btVector3& unit, std::uint32_t mask, RayResult& best, btScalar& reach) const {
     if (items_.empty()) return;
+    // The ray's own box: most shapes are nowhere near it.
+    const btVector3 end = origin + unit * reach;
+    btVector3 lo = origin;
+    btVector3 hi = origin;
+    lo.setMin(end);
+    hi.setMax(end);
+    auto near = [&](const btVector3& a, const btVector3& b) {
+        return a.x() <= hi.x() && b.x() >= lo.x() && a.y() <= hi.y() && b.y() >= lo.y() && a.z() <= hi.z() && b.z() >= lo.z();
+    };
+    if (nodes_.empty()) {
+        bool any = false;
+        for (const Item& item : items_) any = any || near(item.lo, item.hi);
+        if (!any) return;
+    } else if (!near(nodes_[0].lo, nodes_[0].hi)) {
+        return;
+    }
     const Slab slab(origin, unit);
     if (nodes_.empty()) {
-        for (const Item& item : items_) tryItem(item, slab, origin, unit, mask, best, reach);
+        for (const Item& item : items_)
+            if (near(item.lo, item.hi)) tryItem(item, slab, origin, unit, mask, best, reach);
         return;
     }
     struct Pending {

@@ -163,7 +163,9 @@ void TriangleGrid::build() {
     for (std::uint32_t i = 0; i < triangles_.size(); ++i) {
         const Span s = span(triangles_[i]);
         if (s.columns() > kWideColumns) {
-            wide_.push_back(i);
+            const Triangle& t = triangles_[i];
+            const btScalar y[3] = {t.v0[1], t.v0[1] + t.e1[1], t.v0[1] + t.e2[1]};
+            wide_.push_back({i, std::min({y[0], y[1], y[2]}), std::max({y[0], y[1], y[2]})});
             continue;
         }
         for (int z = s.z0; z <= s.z1; ++z)
@@ -207,7 +209,15 @@ void TriangleGrid::test(const Triangle& t, const btVector3& origin, const btVect
 
 void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) const {
     if (triangles_.empty()) return;
-    for (std::uint32_t i : wide_) test(triangles_[i], origin, unit, best, reach);
+    if (!wide_.empty()) {
+        // Wide triangles lie mostly level (a field, a plain): a ray that stays above or below
+        // one's heights passes it.
+        const btScalar endY = origin.y() + unit.y() * reach;
+        const btScalar lowY = std::min(origin.y(), endY);
+        const btScalar highY = std::max(origin.y(), endY);
+        for (const Wide& w : wide_)
+            if (highY >= w.lowY && lowY <= w.highY) test(triangles_[w.triangle], origin, unit, best, reach);
+    }
     if (refs_.empty()) return;
     // The stretch of the ray over the grid.
     btScalar tEnter = 0;

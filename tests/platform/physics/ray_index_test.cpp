@@ -120,6 +120,41 @@ TEST_F(PhysicsTest, RaysAlongColumnEdgesAndAcrossWholeMeshesFindTheGround) {
     EXPECT_NEAR(inward->point.x, 0.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, HugeTrianglesAmongSmallOnesAreFoundAtEveryHeight) {
+    // A field of two triangles 400 m across, tilted into a slope, under a fine patch of road:
+    // the field is too big to file with the patch, and must still be found wherever a ray
+    // meets it.
+    auto field = std::make_shared<TriangleMesh>();
+    field->vertices = {{-200, -10, -200}, {200, 10, -200}, {-200, -10, 200}, {200, 10, 200}};
+    field->indices = {0, 2, 1, 1, 2, 3};
+    object("Field", Vec3(0)).add<MeshCollider>().setMesh(field);
+    object("Patch", {0, 0.5f, 0}).add<MeshCollider>().setMesh(gridMesh(8));
+    frames(1);
+    struct Case {
+        Vec3 origin;
+        float reach;
+        const char* object;
+        float distance;  // 0: no hit
+    };
+    const Case cases[] = {
+        {{1.2f, 3, 0.4f}, 10, "Patch", 2.5f},
+        {{150, 20, 30}, 20, "Field", 20 - 7.5f},
+        {{-150, 20, 30}, 40, "Field", 20 + 7.5f},
+        {{-150, 20, 30}, 27, nullptr, 0},  // ends above the slope there
+        {{-100, -20, 5}, 30, "Field", 15},  // from below
+    };
+    for (const Case& c : cases) {
+        const auto hit = physics.raycast(c.origin, {0, c.origin.y < -10 ? 1.0f : -1.0f, 0}, c.reach);
+        if (!c.object) {
+            EXPECT_FALSE(hit) << c.origin.x;
+            continue;
+        }
+        ASSERT_TRUE(hit) << c.origin.x;
+        EXPECT_EQ(hit->object->name(), c.object);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsTest, RaysMeetTheShapesOfMovingBodiesWhereTheBodiesAre) {
     // A body of a box and two capsules, turned and lifted; the rays come from all sides.
     SceneObject& car = object("Car", {1, 2, -1});

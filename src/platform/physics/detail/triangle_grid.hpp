@@ -59,7 +59,12 @@ private:
     bool trigger_;
     std::vector<const ColliderLink*> owners_;
     std::vector<Triangle> triangles_;
-    std::vector<std::uint32_t> wide_;       // too big to file: tried by every ray
+    struct Wide {
+        std::uint32_t triangle;
+        btScalar lowY;
+        btScalar highY;
+    };
+    std::vector<Wide> wide_;                // too big to file: tried by every ray that reaches their heights
     std::vector<std::uint32_t> cellStart_;  // triangles of cell i: refs_[cellStart_[i] .. cellStart_[i + 1])
     std::vector<std::uint32_t> refs_;
     btScalar loX_ = 0;
