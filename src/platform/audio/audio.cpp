@@ -80,6 +80,10 @@ void Audio::applyMix(const AudioSource& source, VoiceId voice, float volumeScale
     SourceSettings settings{source.volume,       source.pitch,       source.loop,       source.mute,
                             source.spatialBlend, source.minDistance, source.maxDistance};
     if (voice != source.voices_.main) settings.loop = false;  // one-shots play once
+    if (!backend_->usesPlacement()) {
+        backend_->setMix(voice, playbackMix(settings));
+        return;
+    }
     backend_->setMix(voice, computeVoiceMix(settings, source.transform().position(), pose, volumeScale));
 }
 
@@ -95,7 +99,7 @@ void Audio::removeListener(AudioListener& listener) {
 void Audio::render(Engine& engine) {
     // Sound runs on the wall clock, as a device does: the time scale does not slow it.
     backend_->advance(engine.time().unscaledDeltaTime);
-    const ListenerPose pose = listenerPose();
+    const ListenerPose pose = backend_->usesPlacement() ? listenerPose() : ListenerPose{};
     for (AudioSource* s : sources_) {
         if (s->voices_.main) applyMix(*s, s->voices_.main, 1, pose);
         for (const auto& shot : s->voices_.oneShots)

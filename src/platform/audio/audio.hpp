@@ -1,7 +1,8 @@
 #pragma once
 // The sound service: the master volume, the listener, and the bridge from audio sources to a
 // backend. Each frame (in the render step) it moves the backend's clock on, then tells the
-// backend how loud, how high and from where every playing source sounds.
+// backend how loud, how high and from where every playing source sounds (a backend without a
+// device is told only how high and whether it loops).
 //
 //   engine.provide(std::make_unique<Audio>(openAudioBackend(engine.log())));
 //   engine.service<Audio>()->setMasterVolume(0.5f);

@@ -51,6 +51,11 @@ public:
     virtual void setTime(VoiceId voice, float seconds) = 0;
     virtual void setMix(VoiceId voice, const VoiceMix& mix) = 0;
 
+    // Whether the backend uses how loud and from where voices sound. One without a device
+    // does not: the service then only works out what moves play positions (pitch, looping)
+    // and gives every voice the full gain from straight ahead.
+    virtual bool usesPlacement() const { return true; }
+
     // 0..1, scales everything.
     virtual void setMasterVolume(float volume) = 0;
     // Called once a frame with the frame's duration; a backend without a device of its own

@@ -2,16 +2,24 @@
 // The silent backend of headless runs and of machines without a sound device. It keeps every
 // voice's state and play position moving with the frame time (times the pitch), so a
 // one-shot stops when its length has gone by and game logic that asks isPlaying sees what a
-// player would hear.
+// player would hear. Loudness and direction reach it only when it is made to record them
+// (for checks of what a device would be told); otherwise nobody works them out.
 #include <vector>
 
 #include "platform/audio/audio_backend.hpp"
 
 namespace tarmac {
 
+enum class NullMix {
+    PlayPositions,  // pitch and looping only: what moves the play positions
+    Everything,     // also the gain and direction a device would get
+};
+
 class NullAudioBackend final : public AudioBackend {
 public:
+    explicit NullAudioBackend(NullMix recorded = NullMix::PlayPositions) : recorded_(recorded) {}
     std::string_view name() const override { return "null"; }
+    bool usesPlacement() const override { return recorded_ == NullMix::Everything; }
     VoiceId createVoice() override;
     void releaseVoice(VoiceId voice) override;
     void play(VoiceId voice, std::shared_ptr<const AudioClip> clip, float startTime) override;
@@ -43,6 +51,7 @@ private:
 
     std::vector<Voice> voices_;  // voice id = index + 1
     float masterVolume_ = 1;
+    NullMix recorded_;
 };
 
 }  // namespace tarmac

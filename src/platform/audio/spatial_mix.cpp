@@ -16,11 +16,16 @@ float distanceAttenuation(float distance, float minDistance, float maxDistance) 
     return near / d;
 }
 
-VoiceMix computeVoiceMix(const SourceSettings& source, Vec3 sourcePosition, const ListenerPose& listener,
-                         float volumeScale) {
+VoiceMix playbackMix(const SourceSettings& source) {
     VoiceMix mix;
     mix.pitch = std::isfinite(source.pitch) ? std::clamp(source.pitch, kMinPitch, kMaxPitch) : 1.0f;
     mix.loop = source.loop;
+    return mix;
+}
+
+VoiceMix computeVoiceMix(const SourceSettings& source, Vec3 sourcePosition, const ListenerPose& listener,
+                         float volumeScale) {
+    VoiceMix mix = playbackMix(source);
     const float blend = std::isfinite(source.spatialBlend) ? std::clamp(source.spatialBlend, 0.0f, 1.0f) : 0.0f;
     const float volume = std::isfinite(source.volume) ? std::clamp(source.volume, 0.0f, 1.0f) : 0.0f;
     const float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;

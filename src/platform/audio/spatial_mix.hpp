@@ -31,4 +31,8 @@ float distanceAttenuation(float distance, float minDistance, float maxDistance);
 VoiceMix computeVoiceMix(const SourceSettings& source, Vec3 sourcePosition, const ListenerPose& listener,
                          float volumeScale = 1);
 
+// Only the part of the mix that moves a voice's play position: its pitch (clamped as above)
+// and looping; full gain, heard in the middle.
+VoiceMix playbackMix(const SourceSettings& source);
+
 }  // namespace tarmac

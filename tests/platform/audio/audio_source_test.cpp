@@ -1,11 +1,13 @@
 // Sources, the listener and the master volume through the engine's frame loop, on the null
-// backend: what game logic sees when it asks a source whether it plays.
+// backend: what game logic sees when it asks a source whether it plays, and (with the backend
+// recording everything) what a device would be told.
 #include "platform/audio/audio_source.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_listener.hpp"
@@ -20,8 +22,8 @@ constexpr double kFrame = 1.0 / 64.0;  // exact in binary, so frame sums hit rou
 
 class AudioSourceTest : public ::testing::Test {
 protected:
-    AudioSourceTest() {
-        auto backend = std::make_unique<NullAudioBackend>();
+    explicit AudioSourceTest(NullMix recorded = NullMix::Everything) {
+        auto backend = std::make_unique<NullAudioBackend>(recorded);
         null_ = backend.get();
         audio_ = &engine_.provide(std::make_unique<Audio>(std::move(backend)));
     }
@@ -61,7 +63,19 @@ TEST_F(AudioSourceTest, OneShotClipStopsWhenItsLengthHasGone) {
     EXPECT_FLOAT_EQ(s.time(), 0.0f);
 }
 
-TEST_F(AudioSourceTest, PitchChangesHowLongAClipPlays) {
+// Play positions move alike whether the backend takes loudness and direction (a device) or
+// not (headless runs, where nobody works them out).
+class AudioPlayback : public AudioSourceTest, public ::testing::WithParamInterface<NullMix> {
+protected:
+    AudioPlayback() : AudioSourceTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, AudioPlayback, ::testing::Values(NullMix::Everything, NullMix::PlayPositions),
+                         [](const auto& info) {
+                             return std::string(info.param == NullMix::Everything ? "WithPlacement" : "PlayPositionsOnly");
+                         });
+
+TEST_P(AudioPlayback, PitchChangesHowLongAClipPlays) {
     struct Case {
         float pitch;
         double playsFor;
@@ -71,6 +85,7 @@ TEST_F(AudioSourceTest, PitchChangesHowLongAClipPlays) {
         AudioSource& s = addSource(o);
         s.pitch = c.pitch;
         s.Play();
+        EXPECT_FLOAT_EQ(onlyVoiceMix().pitch, c.pitch) << "the freed voice of the last round plays";
         seconds(c.playsFor - kFrame);
         EXPECT_TRUE(s.isPlaying()) << "pitch " << c.pitch;
         seconds(kFrame);
@@ -80,7 +95,7 @@ TEST_F(AudioSourceTest, PitchChangesHowLongAClipPlays) {
     }
 }
 
-TEST_F(AudioSourceTest, LoopingSourcePlaysOnAndWraps) {
+TEST_P(AudioPlayback, LoopingSourcePlaysOnAndWraps) {
     AudioSource& s = addSource(object());
     s.loop = true;
     s.Play();
