@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.hpp"
 #include "platform/core/transform.hpp"
 
 namespace tarmac::render {
@@ -29,7 +28,5 @@ void BlobShadow::place(const GroundProbe* probe) {
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::normalize(glm::cross(t.right(), n));
     placement_ = ShadowPlacement{hit->point + n * lift, n, fwd, opacity * fade};
 }
-
-void BlobShadow::LateUpdate() { place(engine().service<GroundProbe>()); }
 
 }  // namespace tarmac::render

@@ -1,7 +1,9 @@
 #pragma once
 // A dark soft disc on the ground under an object (a car): simple, cheap shadows. Placed each
 // frame by a downward probe of the GroundProbe service when there is one, otherwise
-// `groundOffset` below the object on level ground. Fades out as the object rises.
+// `groundOffset` below the object on level ground. Fades out as the object rises. The
+// renderer that pictures the scene places every shadow it gathers (in the render step, after
+// LateUpdate); where no renderer plans pictures, shadows are not placed at all.
 #include <optional>
 
 #include "platform/core/component.hpp"
@@ -44,10 +46,8 @@ class BlobShadow : public Component {
 
     // None when the ground is out of reach or the shadow faded out.
     const std::optional<ShadowPlacement>& placement() const { return placement_; }
-    // Places it now (LateUpdate does each frame).
+    // Places it now (the renderer does each frame).
     void place(const GroundProbe* probe);
-
-    void LateUpdate() override;
 
     static void describe(FieldList<BlobShadow>& f) {
         f.field<&BlobShadow::size>("size");

@@ -9,7 +9,7 @@ namespace tarmac::render {
 class Renderer;
 
 // `planFrames` false skips working out the cameras' passes each frame and leaves the trails
-// without points (races run for their results only).
+// without points and the blob shadows unplaced (races run for their results only).
 Renderer& installNullRenderer(Engine& engine, TargetSize screen = {1280, 720}, bool planFrames = true);
 
 }  // namespace tarmac::render

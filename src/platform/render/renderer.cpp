@@ -1,6 +1,7 @@
 #include "platform/render/renderer.hpp"
 
 #include "platform/core/time.hpp"
+#include "platform/render/blob_shadow.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/ui/draw_list.hpp"
 
@@ -33,6 +34,8 @@ void Renderer::planFrame(Engine& engine) {
     gatherScene(engine.scene(), contents_);
     const float now = engine.time().time;
     for (TrailRenderer* trail : contents_.trails) trail->advance(now);
+    const auto* ground = engine.service<GroundProbe>();
+    for (BlobShadow* shadow : contents_.shadows) shadow->place(ground);
     planCameras(contents_.cameras, screenSize(), [this](int id) { return renderTextureSize(id); }, passes_);
     stats_.cameraPasses = static_cast<int>(passes_.size());
 }

@@ -44,9 +44,9 @@ public:
 protected:
     // Writes the screen size into the interface's draw list, when there is one.
     void publishScreenSize(Engine& engine) const;
-    // Gathers the scene into contents_, moves its trails on to this frame and plans the
-    // camera passes into passes_. A backend calls it every frame, also when nothing shows,
-    // so that trails keep what was laid meanwhile.
+    // Gathers the scene into contents_, moves its trails on to this frame, places its blob
+    // shadows and plans the camera passes into passes_. A backend calls it every frame, also
+    // when nothing shows, so that trails keep what was laid meanwhile.
     void planFrame(Engine& engine);
 
     RenderStats stats_;

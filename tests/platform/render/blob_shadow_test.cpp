@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/core/scene.hpp"
 #include "platform/render/blob_shadow.hpp"
+#include "platform/render/install.hpp"
 #include "render_test_support.hpp"
 
 namespace tarmac::render {
@@ -20,11 +24,13 @@ private:
     float height_;
 };
 
+// A car with a shadow, in a headless world whose renderer plans pictures.
 struct RenderShadow : ::testing::Test {
     Engine engine{test::quietEngine()};
     SceneObject& car = engine.scene().create("Car");
     BlobShadow& shadow = car.add<BlobShadow>();
     void SetUp() override {
+        installNullRenderer(engine);
         shadow.groundOffset = 0.5f;
         shadow.fadeHeight = 2;
         shadow.opacity = 0.6f;
@@ -76,6 +82,29 @@ TEST_F(RenderShadow, TurnsWithTheObjectsHeadingOnTheGround) {
     const Vec3 heading = car.transform().forward();
     EXPECT_GT(glm::dot(f, glm::normalize(Vec3{heading.x, 0, heading.z})), 0.999f);
 }
+
+// Shadows are placed for the renderer that pictures the scene; where none does, nobody
+// works them out.
+struct PlannerCase {
+    const char* name;
+    std::optional<bool> rendererPlansFrames;  // none: no renderer at all
+    bool placed;
+};
+
+class ShadowWithoutPictures : public ::testing::TestWithParam<PlannerCase> {};
+
+TEST_P(ShadowWithoutPictures, IsPlacedOnlyWhenTheFrameIsPictured) {
+    Engine engine{test::quietEngine()};
+    if (GetParam().rendererPlansFrames) installNullRenderer(engine, {1280, 720}, *GetParam().rendererPlansFrames);
+    BlobShadow& shadow = engine.scene().create("Car").add<BlobShadow>();
+    engine.runFrames(2);
+    EXPECT_EQ(shadow.placement().has_value(), GetParam().placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ShadowWithoutPictures,
+                         ::testing::Values(PlannerCase{"Planning", true, true}, PlannerCase{"NotPlanning", false, false},
+                                           PlannerCase{"NoRenderer", std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarmac::render
