@@ -58,8 +58,9 @@ void appendRoad(Mesh& mesh, const Centerline& line, std::size_t first, std::size
     mesh.hasVertexColors = true;
 }
 
-// A wall along one edge: inner face, top and outer face, as one closed strip.
-void appendWall(Mesh& mesh, const Centerline& line, std::size_t first, std::size_t count, float sign, float gap) {
+// A wall along one edge: inner face, top and outer face, as one closed strip; or, for the
+// colliders, only the face the cars meet.
+void appendWall(Mesh& mesh, const Centerline& line, std::size_t first, std::size_t count, float sign, float gap, WallFaces faces) {
     const auto& s = line.samples;
     const std::size_t n = s.size();
     const Color grey{0.72f, 0.72f, 0.74f, 1};
@@ -80,7 +81,7 @@ void appendWall(Mesh& mesh, const Centerline& line, std::size_t first, std::size
     }
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t i = base + static_cast<std::uint32_t>(4 * k);
-        for (std::uint32_t face = 0; face < 3; ++face) {
+        for (std::uint32_t face = 0; face < (faces == WallFaces::Closed ? 3u : 1u); ++face) {
             const std::uint32_t a = i + face, b = i + face + 1, c = i + 4 + face + 1, d = i + 4 + face;
             if (sign > 0) mesh.addQuad(a, d, c, b);
             else mesh.addQuad(a, b, c, d);
@@ -133,7 +134,7 @@ Color surfaceColor(const std::string& surface) {
     return {0.24f, 0.24f, 0.26f, 1};  // asphalt
 }
 
-TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& line) {
+TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& line, WallFaces walls) {
     TrackMeshes m;
     if (line.samples.size() < 3) return m;
     m.boundsMin = m.boundsMax = line.samples.front().position;
@@ -156,7 +157,7 @@ TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& li
         };
         for (auto [first, count] : runs(line, sideOf)) {
             if (!sideOf(line.samples[first])) {
-                appendWall(m.walls, line, first, count, sign, kKerbWidth);
+                appendWall(m.walls, line, first, count, sign, kKerbWidth, walls);
                 continue;
             }
             SurfacePiece strip;

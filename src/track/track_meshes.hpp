@@ -33,6 +33,10 @@ inline constexpr float kGroundDrop = 0.1f;
 
 Color surfaceColor(const std::string& surface);
 
-TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& line);
+// Closed walls for the picture. The colliders need only the face towards the road: a mesh is
+// solid from both sides, and the cars are tested against a third of the triangles.
+enum class WallFaces { Closed, RoadSide };
+
+TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& line, WallFaces walls = WallFaces::Closed);
 
 }  // namespace tarmac::track

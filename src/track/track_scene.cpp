@@ -320,7 +320,7 @@ struct Builder {
 BuiltTrack buildTrackScene(const TrackDescription& track, const TrackSceneOptions& options) {
     Builder b{track, sampleCenterline(track), {}, {}, {}, json::array(), 0};
     b.meshes = buildTrackMeshes(track, b.line);
-    b.solid = buildTrackMeshes(track, sampleCenterline(track, kColliderSpacing));
+    b.solid = buildTrackMeshes(track, sampleCenterline(track, kColliderSpacing), WallFaces::RoadSide);
     b.startDistance = std::fmod(std::fmod(track.startOffset, b.line.length) + b.line.length, b.line.length);
     if (!options.kitTemplate.empty()) b.objects.push_back({{"instance", options.kitTemplate}, {"name", "RaceKit"}});
     b.geometry();
