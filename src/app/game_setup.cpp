@@ -56,7 +56,6 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     DataServices data = installData(engine, dataOptions);
     registerPlatformComponents(data.components);
     if (registerGame) registerGame(data.components);
-    registerBuiltInAssets(data.assets);
     track::installTrackGenerator(data.generators, data.assets);
 
     // Input first: the SDL device owns the event pump that the window relies on.
@@ -72,6 +71,8 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
         engine.provide<render::GroundProbe>(std::make_unique<PhysicsGroundProbe>(physics));
 
     auto backend = options.headless ? std::make_unique<NullAudioBackend>() : openAudioBackend(engine.log());
+    // The built-in clips need their sound only where a device plays it.
+    registerBuiltInAssets(data.assets, backend->usesSamples());
     engine.provide(std::make_unique<Audio>(std::move(backend)));
 
     // The interface fills the draw list before the renderer draws it.

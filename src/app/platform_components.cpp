@@ -38,7 +38,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     ui::registerUiComponents(registry);
 }
 
-void registerBuiltInAssets(AssetLibrary& assets) {
+void registerBuiltInAssets(AssetLibrary& assets, bool soundHeard) {
     auto mesh = [&](const char* name, render::Mesh m) {
         m.name = name;
         assets.add<render::Mesh>(name, std::make_shared<render::Mesh>(std::move(m)));
@@ -48,7 +48,8 @@ void registerBuiltInAssets(AssetLibrary& assets) {
     mesh("Cone", render::makeCone());
     mesh("Sphere", render::makeSphere());
     mesh("Plane", render::makePlane());
-    for (const auto& clip : synthesiseGameClips()) assets.add<AudioClip>(clip.name, clip.clip);
+    for (const auto& clip : soundHeard ? synthesiseGameClips() : silentGameClips())
+        assets.add<AudioClip>(clip.name, clip.clip);
 }
 
 }  // namespace tarmac::app

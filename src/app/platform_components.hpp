@@ -9,7 +9,9 @@ class ComponentRegistry;
 namespace tarmac::app {
 
 void registerPlatformComponents(ComponentRegistry& registry);
-// Primitive meshes ("Box", "Cylinder", "Cone", "Sphere", "Plane") and the game's sound clips.
-void registerBuiltInAssets(AssetLibrary& assets);
+// Primitive meshes ("Box", "Cylinder", "Cone", "Sphere", "Plane") and the game's sound clips:
+// synthesised when `soundHeard`, otherwise silent ones of the same lengths (no sound device
+// plays them, and making them would cost tens of milliseconds per game).
+void registerBuiltInAssets(AssetLibrary& assets, bool soundHeard = true);
 
 }  // namespace tarmac::app

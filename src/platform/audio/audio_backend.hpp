@@ -51,6 +51,9 @@ public:
     virtual void setTime(VoiceId voice, float seconds) = 0;
     virtual void setMix(VoiceId voice, const VoiceMix& mix) = 0;
 
+    // Whether the backend plays the clips' samples. One without a device only follows the
+    // play positions, so silent clips of the right lengths serve it as well.
+    virtual bool usesSamples() const { return true; }
     // Whether the backend uses how loud and from where voices sound. One without a device
     // does not: the service then only works out what moves play positions (pitch, looping)
     // and gives every voice the full gain from straight ahead.

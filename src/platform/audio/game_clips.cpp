@@ -11,6 +11,18 @@ using synth::kTwoPi;
 
 namespace {
 
+// Clip lengths in seconds, shared by the synthesis and the silent stand-ins.
+constexpr float kEngineSeconds = 1.0f;
+constexpr float kSkidSeconds = 1.0f;
+constexpr float kImpactSeconds = 0.4f;
+constexpr float kCountdownBeepSeconds = 0.3f;
+constexpr float kCountdownGoSeconds = 0.7f;
+constexpr float kStampBoomSeconds = 1.5f;
+constexpr float kMenuClickSeconds = 0.06f;
+constexpr float kMusicBeat = 0.5f;
+constexpr int kMusicBars = 4;
+constexpr float kMusicSeconds = kMusicBeat * 4 * kMusicBars;
+
 std::size_t samplesFor(float seconds, int rate) { return static_cast<std::size_t>(seconds * static_cast<float>(rate)); }
 
 float timeAt(std::size_t i, int rate) { return static_cast<float>(i) / static_cast<float>(rate); }
@@ -35,7 +47,7 @@ float glideSine(float t, float start, float end, float tau) {
 AudioClip synthEngineLoop(int rate) {
     constexpr float kBase = 80.0f;
     constexpr float kLumpRate = 4.0f;  // slow unevenness of the idle
-    const std::size_t n = samplesFor(1.0f, rate);
+    const std::size_t n = samplesFor(kEngineSeconds, rate);
     constexpr std::array<float, 10> phases{0.0f, 1.3f, 2.1f, 0.7f, 4.4f, 3.0f, 5.2f, 1.9f, 2.6f, 0.4f};
     std::vector<float> out(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -62,7 +74,7 @@ AudioClip synthEngineLoop(int rate) {
 // Band-limited noise under a wavering squeal at 1100 Hz; the waver (6 Hz) and the swell (3 Hz)
 // repeat whole times in the loop.
 AudioClip synthSkidLoop(int rate) {
-    const std::size_t n = samplesFor(1.0f, rate);
+    const std::size_t n = samplesFor(kSkidSeconds, rate);
     synth::Noise noise(11);
     std::vector<float> hiss = noise.block(n);
     synth::lowPassCircular(hiss, 3000.0f, rate);
@@ -81,7 +93,7 @@ AudioClip synthSkidLoop(int rate) {
 }
 
 AudioClip synthImpact(int rate) {
-    const std::size_t n = samplesFor(0.4f, rate);
+    const std::size_t n = samplesFor(kImpactSeconds, rate);
     synth::Noise noise(23);
     std::vector<float> crunch = noise.block(n);
     synth::lowPass(crunch, 2500.0f, rate);
@@ -109,11 +121,13 @@ AudioClip beep(std::string_view name, float frequency, float seconds, int rate) 
 }
 }  // namespace
 
-AudioClip synthCountdownBeep(int rate) { return beep(clip_names::kCountdownBeep, 880.0f, 0.3f, rate); }
-AudioClip synthCountdownGo(int rate) { return beep(clip_names::kCountdownGo, 1760.0f, 0.7f, rate); }
+AudioClip synthCountdownBeep(int rate) {
+    return beep(clip_names::kCountdownBeep, 880.0f, kCountdownBeepSeconds, rate);
+}
+AudioClip synthCountdownGo(int rate) { return beep(clip_names::kCountdownGo, 1760.0f, kCountdownGoSeconds, rate); }
 
 AudioClip synthStampBoom(int rate) {
-    const std::size_t n = samplesFor(1.5f, rate);
+    const std::size_t n = samplesFor(kStampBoomSeconds, rate);
     synth::Noise noise(31);
     std::vector<float> rumble = noise.block(n);
     synth::lowPass(rumble, 400.0f, rate);
@@ -132,7 +146,7 @@ AudioClip synthStampBoom(int rate) {
 }
 
 AudioClip synthMenuClick(int rate) {
-    const std::size_t n = samplesFor(0.06f, rate);
+    const std::size_t n = samplesFor(kMenuClickSeconds, rate);
     synth::Noise noise(41);
     std::vector<float> out(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -146,9 +160,9 @@ AudioClip synthMenuClick(int rate) {
 // Four bars in A minor (Am F C G) at 120 beats per minute: bass on the beats, an arpeggio in
 // eighths, kick, snare and hi-hat. Every note ends inside the loop, so it wraps cleanly.
 AudioClip synthMusicLoop(int rate) {
-    constexpr float kBeat = 0.5f;
-    constexpr int kBars = 4;
-    const std::size_t n = samplesFor(kBeat * 4 * kBars, rate);
+    constexpr float kBeat = kMusicBeat;
+    constexpr int kBars = kMusicBars;
+    const std::size_t n = samplesFor(kMusicSeconds, rate);
     std::vector<float> out(n);
     // Chord tones as MIDI notes: A C E, F A C, C E G, G B D.
     constexpr std::array<std::array<int, 3>, kBars> chords{{{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}};
@@ -218,19 +232,38 @@ AudioClip makeTone(std::string name, float frequency, float seconds, float ampli
     return AudioClip(std::move(name), 1, rate, std::move(out));
 }
 
+namespace {
+struct Recipe {
+    std::string_view name;
+    bool loops;
+    float seconds;
+    AudioClip (*make)(int rate);
+};
+constexpr std::array<Recipe, 8> kRecipes{{
+    {clip_names::kEngine, true, kEngineSeconds, synthEngineLoop},
+    {clip_names::kSkid, true, kSkidSeconds, synthSkidLoop},
+    {clip_names::kImpact, false, kImpactSeconds, synthImpact},
+    {clip_names::kCountdownBeep, false, kCountdownBeepSeconds, synthCountdownBeep},
+    {clip_names::kCountdownGo, false, kCountdownGoSeconds, synthCountdownGo},
+    {clip_names::kStampBoom, false, kStampBoomSeconds, synthStampBoom},
+    {clip_names::kMenuClick, false, kMenuClickSeconds, synthMenuClick},
+    {clip_names::kMusic, true, kMusicSeconds, synthMusicLoop},
+}};
+}  // namespace
+
 std::vector<NamedClip> synthesiseGameClips(int rate) {
-    auto make = [](std::string_view name, bool loops, AudioClip clip) {
-        return NamedClip{name, loops, std::make_shared<const AudioClip>(std::move(clip))};
-    };
     std::vector<NamedClip> clips;
-    clips.push_back(make(clip_names::kEngine, true, synthEngineLoop(rate)));
-    clips.push_back(make(clip_names::kSkid, true, synthSkidLoop(rate)));
-    clips.push_back(make(clip_names::kImpact, false, synthImpact(rate)));
-    clips.push_back(make(clip_names::kCountdownBeep, false, synthCountdownBeep(rate)));
-    clips.push_back(make(clip_names::kCountdownGo, false, synthCountdownGo(rate)));
-    clips.push_back(make(clip_names::kStampBoom, false, synthStampBoom(rate)));
-    clips.push_back(make(clip_names::kMenuClick, false, synthMenuClick(rate)));
-    clips.push_back(make(clip_names::kMusic, true, synthMusicLoop(rate)));
+    for (const Recipe& r : kRecipes) clips.push_back({r.name, r.loops, std::make_shared<const AudioClip>(r.make(rate))});
+    return clips;
+}
+
+std::vector<NamedClip> silentGameClips(int rate) {
+    std::vector<NamedClip> clips;
+    for (const Recipe& r : kRecipes) {
+        auto clip = std::make_shared<const AudioClip>(std::string(r.name), 1, rate,
+                                                      std::vector<float>(samplesFor(r.seconds, rate)));
+        clips.push_back({r.name, r.loops, std::move(clip)});
+    }
     return clips;
 }
 

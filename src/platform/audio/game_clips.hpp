@@ -39,6 +39,9 @@ struct NamedClip {
 
 // Every game clip, in the order of the list above. Takes a few tens of milliseconds.
 std::vector<NamedClip> synthesiseGameClips(int sampleRate = kSynthSampleRate);
+// The same clips (names, lengths, looping) holding silence, made at once: for a game whose
+// sound reaches no device, where only how long a clip plays matters.
+std::vector<NamedClip> silentGameClips(int sampleRate = kSynthSampleRate);
 // The clip of that name in `clips`, or nullptr.
 std::shared_ptr<const AudioClip> findClip(const std::vector<NamedClip>& clips, std::string_view name);
 

@@ -19,6 +19,7 @@ class NullAudioBackend final : public AudioBackend {
 public:
     explicit NullAudioBackend(NullMix recorded = NullMix::PlayPositions) : recorded_(recorded) {}
     std::string_view name() const override { return "null"; }
+    bool usesSamples() const override { return false; }
     bool usesPlacement() const override { return recorded_ == NullMix::Everything; }
     VoiceId createVoice() override;
     void releaseVoice(VoiceId voice) override;

@@ -135,6 +135,24 @@ TEST_F(GameClips, SynthesisIsRepeatable) {
     }
 }
 
+TEST_F(GameClips, SilentStandInsPlayAsLongAsTheSynthesisedClips) {
+    // A game without a sound device takes these: same names, looping and frame counts.
+    const auto silent = silentGameClips();
+    ASSERT_EQ(silent.size(), clips().size());
+    for (std::size_t i = 0; i < silent.size(); ++i) {
+        const NamedClip& quiet = silent[i];
+        const NamedClip& made = clips()[i];
+        EXPECT_EQ(quiet.name, made.name);
+        EXPECT_EQ(quiet.loops, made.loops) << made.name;
+        ASSERT_TRUE(quiet.clip && quiet.clip->valid()) << made.name;
+        EXPECT_EQ(quiet.clip->name(), made.clip->name());
+        EXPECT_EQ(quiet.clip->channels(), made.clip->channels()) << made.name;
+        EXPECT_EQ(quiet.clip->sampleRate(), made.clip->sampleRate()) << made.name;
+        EXPECT_EQ(quiet.clip->frameCount(), made.clip->frameCount()) << made.name;
+        EXPECT_EQ(test::peakOf(channelOf(*quiet.clip)), 0.0f) << made.name;
+    }
+}
+
 TEST(MakeTone, HasItsFrequencyLengthAndLevel) {
     const AudioClip tone = makeTone("Tone", 440.0f, 0.5f, 0.5f);
     const auto s = channelOf(tone);
