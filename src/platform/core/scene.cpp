@@ -92,7 +92,7 @@ void Scene::adoptAll(std::vector<std::unique_ptr<SceneObject>> roots) {
 
 void Scene::addRoot(std::unique_ptr<SceneObject> object) {
     object->parent_ = nullptr;
-    object->transform_.markMoved();
+    object->transform_.parentChanged(nullptr);
     object->setSceneRecursive(this);
     roots_.push_back(std::move(object));
 }

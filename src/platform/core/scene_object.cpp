@@ -107,13 +107,13 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
-    owned->transform_.markMoved();
+    owned->transform_.parentChanged(nullptr);
     return owned;
 }
 
 void SceneObject::attachChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
-    child->transform_.markMoved();
+    child->transform_.parentChanged(&transform_);
     children_.push_back(std::move(child));
 }
 

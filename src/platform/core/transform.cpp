@@ -4,11 +4,6 @@
 
 namespace tarmac {
 
-Transform* Transform::parent() const {
-    auto* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     owner_.setParent(parent ? &parent->object() : nullptr, worldPositionStays);
 }
@@ -92,7 +87,7 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    if (!owner_.parent()) return localRotation_;
+    if (!parent_) return localRotation_;
     refreshRotation();
     return worldRotation_;
 }

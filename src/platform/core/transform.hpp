@@ -19,7 +19,7 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& object() const { return owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
     // Moves this object under `parent` (nullptr: to the scene root). By default it keeps its
     // place in the world; otherwise it keeps its local values.
     void setParent(Transform* parent, bool worldPositionStays = true);
@@ -102,6 +102,11 @@ private:
         }
     };
     void markMoved() { ++changes_; }
+    // The owner moved under another object (nullptr: none).
+    void parentChanged(Transform* parent) {
+        parent_ = parent;
+        markMoved();
+    }
     // Bring the cached values up to date; they return the value's version.
     std::uint64_t refreshMatrix() const;
     std::uint64_t refreshRotation() const;
@@ -110,6 +115,7 @@ private:
     const Mat4& inverseWorldMatrix() const;
 
     SceneObject& owner_;
+    Transform* parent_ = nullptr;  // the parent object's, kept here for the walks up the chain
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -29,6 +29,8 @@ Quat uncachedRotation(const Transform& t) {
 
 void expectFresh(const Transform& t) {
     SCOPED_TRACE(t.object().name());
+    const SceneObject* parentObject = t.object().parent();
+    ASSERT_EQ(t.parent(), parentObject ? &parentObject->transform() : nullptr);
     const Mat4 world = uncachedWorld(t);
     EXPECT_EQ(t.localToWorld(), world);
     EXPECT_EQ(t.worldToLocal(), glm::inverse(world));
