@@ -13,7 +13,7 @@ namespace {
 // Column sizes tried, largest first: the largest where a ray meets few triangles wins.
 constexpr btScalar kLargestColumn = btScalar(64);
 constexpr btScalar kSmallestColumn = btScalar(0.25);
-constexpr double kCrowding = 1.5;
+constexpr double kCrowding = 3.0;
 constexpr double kMostColumns = 4.0e6;
 // A triangle over more columns than this is not filed but tried by every ray, as long as
 // there are few of them.
@@ -120,12 +120,10 @@ void TriangleGrid::chooseColumnSize(btScalar hiX, btScalar hiZ) {
                 ++wide;
                 continue;
             }
+            // Counted by bounding boxes: quick, and a little pessimistic for slanted triangles.
             for (int z = s.z0; z <= s.z1; ++z)
-                for (int x = s.x0; x <= s.x1; ++x)
-                    if (covers(t, x, z)) {
-                        ++counts[static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x)];
-                        ++filed;
-                    }
+                for (int x = s.x0; x <= s.x1; ++x) ++counts[static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x)];
+            filed += s.columns();
         }
         if (wide > kMostWide) break;  // the last size that left few wide ones stands
         chosen = size;
@@ -158,30 +156,27 @@ void TriangleGrid::build() {
     chooseColumnSize(hiX, hiZ);
 
     const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-    auto cellOf = [this](int x, int z) { return static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x); };
-    cellStart_.assign(cells + 1, 0);
+    auto cellOf = [this](int x, int z) { return static_cast<std::uint32_t>(z * columns_ + x); };
+    // Every (column, triangle) meeting once, then sorted into the columns by counting.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> filed;
     for (std::uint32_t i = 0; i < triangles_.size(); ++i) {
-        const Span s = span(triangles_[i]);
+        const Triangle& t = triangles_[i];
+        const Span s = span(t);
         if (s.columns() > kWideColumns) {
-            const Triangle& t = triangles_[i];
             const btScalar y[3] = {t.v0[1], t.v0[1] + t.e1[1], t.v0[1] + t.e2[1]};
             wide_.push_back({i, std::min({y[0], y[1], y[2]}), std::max({y[0], y[1], y[2]})});
             continue;
         }
         for (int z = s.z0; z <= s.z1; ++z)
             for (int x = s.x0; x <= s.x1; ++x)
-                if (covers(triangles_[i], x, z)) ++cellStart_[cellOf(x, z) + 1];
+                if (s.columns() == 1 || covers(t, x, z)) filed.emplace_back(cellOf(x, z), i);
     }
+    cellStart_.assign(cells + 1, 0);
+    for (const auto& [cell, triangle] : filed) ++cellStart_[cell + 1];
     for (std::size_t i = 1; i <= cells; ++i) cellStart_[i] += cellStart_[i - 1];
-    refs_.resize(cellStart_[cells]);
+    refs_.resize(filed.size());
     std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (std::uint32_t i = 0; i < triangles_.size(); ++i) {
-        const Span s = span(triangles_[i]);
-        if (s.columns() > kWideColumns) continue;
-        for (int z = s.z0; z <= s.z1; ++z)
-            for (int x = s.x0; x <= s.x1; ++x)
-                if (covers(triangles_[i], x, z)) refs_[fill[cellOf(x, z)]++] = i;
-    }
+    for (const auto& [cell, triangle] : filed) refs_[fill[cell]++] = triangle;
 }
 
 void TriangleGrid::test(const Triangle& t, const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) const {
