@@ -237,7 +237,8 @@ void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResul
     }
     const int count[2] = {columns_, rows_};
     auto columnAt = [&](int i, btScalar t) {
-        return std::clamp(static_cast<int>(std::floor((o[i] + d[i] * t - lo[i]) * inverseCell_)), 0, count[i] - 1);
+        // Truncation rounds towards zero, unlike floor, only below zero, where the clamp wins anyway.
+        return std::clamp(static_cast<int>((o[i] + d[i] * t - lo[i]) * inverseCell_), 0, count[i] - 1);
     };
     int cell[2] = {columnAt(0, tEnter), columnAt(1, tEnter)};
     auto testCell = [&]() {
