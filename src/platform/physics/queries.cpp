@@ -1,6 +1,7 @@
 // Ray casts, sphere casts and box overlaps. The ray cast is on the hot path (several per car
 // and step): it allocates nothing and looks nothing up by name.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/detail/bullet_world.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -101,6 +102,8 @@ RaycastHit makeHit(const ColliderLink& l, float distance, Vec3 point, Vec3 norma
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, bool hitTriggers) const {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0)) return std::nullopt;
+    // A ray from nowhere (a body that has flown off to infinity) meets nothing.
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z) || !std::isfinite(length)) return std::nullopt;
     const Vec3 unit = direction / length;
     const float reach = std::min(maxDistance, kLongestCast);
     physics_detail::RayResult ray;

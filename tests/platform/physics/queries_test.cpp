@@ -1,5 +1,6 @@
 // Ray casts, sphere casts and box overlaps, as game code uses them.
 #include <algorithm>
+#include <limits>
 
 #include "physics_fixture.hpp"
 
@@ -56,6 +57,12 @@ TEST_F(Raycast, MissesBeyondItsLengthAndWithoutDirection) {
     EXPECT_FALSE(physics.raycast({0, 5, 0}, Vec3(0), 10));
     EXPECT_FALSE(physics.raycast({0, 5, 0}, kDown, 0));
     EXPECT_FALSE(physics.raycast({0, 5, 0}, {0, 1, 0}, 100));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(physics.raycast({nan, 5, 0}, kDown, 10)) << "from nowhere";
+    EXPECT_FALSE(physics.raycast({0, inf, 0}, kDown, 10));
+    EXPECT_FALSE(physics.raycast({0, 5, 0}, {nan, -1, 0}, 10));
+    EXPECT_TRUE(physics.raycast({0, 5, 0}, kDown, inf)) << "an endless ray still finds the ground";
 }
 
 TEST_F(PhysicsTest, RayStartingInsideAColliderDoesNotHitIt) {
