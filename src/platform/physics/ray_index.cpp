@@ -14,6 +14,7 @@ namespace {
 constexpr btScalar kBodySlack = btScalar(0.5);
 
 }  // namespace
+
 void RayIndex::rebuild(const std::vector<ColliderLink*>& links) {
     stale_ = false;
     solids_.clear();
@@ -34,9 +35,12 @@ void RayIndex::rebuild(const std::vector<ColliderLink*>& links) {
 
 bool RayIndex::addTriangles(const ColliderLink& l) {
     const int type = l.shape->getShapeType();
-    if (!l.mesh || !l.mesh->source || (type != TRIANGLE_MESH_SHAPE_PROXYTYPE && type != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)) return false;
-    const btVector3 scale =
-        type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE ? static_cast<const btScaledBvhTriangleMeshShape*>(l.shape)->getLocalScaling() : btVector3(1, 1, 1);
+    if (!l.mesh || !l.mesh->source ||
+        (type != TRIANGLE_MESH_SHAPE_PROXYTYPE && type != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE))
+        return false;
+    const btVector3 scale = type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE
+                                ? static_cast<const btScaledBvhTriangleMeshShape*>(l.shape)->getLocalScaling()
+                                : btVector3(1, 1, 1);
     const btTransform& pose = l.object->getWorldTransform();
     const TriangleMesh& mesh = *l.mesh->source;
     auto same = [&l](const TriangleGrid& g) { return g.layerBit() == l.layerBit && g.trigger() == l.record.trigger; };
@@ -48,8 +52,9 @@ bool RayIndex::addTriangles(const ColliderLink& l) {
     return true;
 }
 
-bool RayIndex::cast(const std::vector<ColliderLink*>& links, const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers,
-                    RayResult& result) {
+bool RayIndex::cast(const std::vector<ColliderLink*>& links, const std::vector<BodySphere>& bodies,
+                    const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask,
+                    bool hitTriggers, RayResult& result) {
     refresh(links);
     RayResult best;
     btScalar nearest = reach;
@@ -83,8 +88,8 @@ void RayIndex::bodyPlaced(std::size_t index, const BodySphere& sphere) {
         bodiesSorted_ = false;
 }
 
-void RayIndex::castBodies(const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit, std::uint32_t mask,
-                          bool hitTriggers, RayResult& best, btScalar& reach) {
+void RayIndex::castBodies(const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit,
+                          std::uint32_t mask, bool hitTriggers, RayResult& best, btScalar& reach) {
     if (!bodiesSorted_) sortBodies(bodies);
     // Only the bodies whose spheres reach across the ray's span along x can meet it.
     const btScalar end = origin.x() + unit.x() * reach;
@@ -93,7 +98,8 @@ void RayIndex::castBodies(const std::vector<BodySphere>& bodies, const btVector3
     const btScalar to = std::max(origin.x(), end) + margin;
     // Triggers ride on bodies anywhere; they are looked at only when asked for.
     auto it = hitTriggers ? byX_.begin()
-                          : std::lower_bound(byX_.begin(), byX_.end(), from, [](const SortedBody& b, btScalar x) { return b.x < x; });
+                          : std::lower_bound(byX_.begin(), byX_.end(), from,
+                                             [](const SortedBody& b, btScalar x) { return b.x < x; });
     for (; it != byX_.end(); ++it) {
         if (!hitTriggers && it->x > to) break;
         const BodySphere& sphere = bodies[it->index];
@@ -111,15 +117,12 @@ void RayIndex::castBodies(const std::vector<BodySphere>& bodies, const btVector3
                 const btTransform& child = b.compound->getChildTransform(i);
                 const btCollisionShape& shape = *b.compound->getChildShape(i);
                 ShapeHit hit;
-                const ShapeRay r = rayShape(shape, (o - child.getOrigin()) * child.getBasis(), d * child.getBasis(), reach, hit);
-                if (r == ShapeRay::Unsupported) {
+                const ShapeRay r =
+                    rayShape(shape, (o - child.getOrigin()) * child.getBasis(), d * child.getBasis(), reach, hit);
+                if (r == ShapeRay::Unsupported)
                     testShape(l, body, shape, pose * child, origin, unit, best, reach);
-                } else if (r == ShapeRay::Hit && hit.t <= reach) {
-                    reach = hit.t;
-                    best.link = &l;
-                    best.distance = hit.t;
-                    best.normal = pose.getBasis() * (child.getBasis() * hit.normal);
-                }
+                else if (r == ShapeRay::Hit)
+                    keepNearer(l, hit.t, pose.getBasis() * (child.getBasis() * hit.normal), best, reach);
             }
         }
         if (!hitTriggers || !sphere.body->inWorld) continue;

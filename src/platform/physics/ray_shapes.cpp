@@ -3,13 +3,13 @@
 // triangle meshes.
 #include "platform/physics/detail/ray_shapes.hpp"
 
-#include "platform/physics/detail/bullet_world.hpp"
-
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "platform/physics/detail/bullet_world.hpp"
 
 namespace tarmac::physics_detail {
 namespace {
@@ -44,7 +44,8 @@ ShapeRay rayBox(const btVector3& half, const btVector3& o, const btVector3& d, b
 }
 
 // The entry into a sphere of radius r about `center`, for a ray that starts outside it.
-bool enterSphere(const btVector3& center, btScalar r, const btVector3& o, const btVector3& d, btScalar tMax, ShapeHit& hit) {
+bool enterSphere(const btVector3& center, btScalar r, const btVector3& o, const btVector3& d, btScalar tMax,
+                 ShapeHit& hit) {
     const btVector3 m = o - center;
     const btScalar a = d.dot(d);
     const btScalar b = m.dot(d);
@@ -64,7 +65,8 @@ ShapeRay raySphere(btScalar r, const btVector3& o, const btVector3& d, btScalar 
 }
 
 // A capsule along `axis`: a segment of half length `halfStraight` swept by a sphere of radius r.
-ShapeRay rayCapsule(int axis, btScalar r, btScalar halfStraight, const btVector3& o, const btVector3& d, btScalar tMax, ShapeHit& hit) {
+ShapeRay rayCapsule(int axis, btScalar r, btScalar halfStraight, const btVector3& o, const btVector3& d, btScalar tMax,
+                    ShapeHit& hit) {
     const btScalar along = std::clamp(o[axis], -halfStraight, halfStraight);
     btVector3 nearest(0, 0, 0);
     nearest[axis] = along;
@@ -121,8 +123,8 @@ struct NearestTriangle final : btTriangleRaycastCallback {
     btVector3 hitNormal{0, 0, 0};
 };
 
-ShapeRay rayMesh(const btBvhTriangleMeshShape& mesh, const btVector3& scale, const btVector3& o, const btVector3& d, btScalar tMax,
-                 ShapeHit& hit) {
+ShapeRay rayMesh(const btBvhTriangleMeshShape& mesh, const btVector3& scale, const btVector3& o, const btVector3& d,
+                 btScalar tMax, ShapeHit& hit) {
     // The mesh's tree is in unscaled coordinates; the ray's parameter is unchanged by the scaling.
     const btVector3 inverse(1 / scale.x(), 1 / scale.y(), 1 / scale.z());
     const btVector3 from = o * inverse;
@@ -136,8 +138,8 @@ ShapeRay rayMesh(const btBvhTriangleMeshShape& mesh, const btVector3& scale, con
 }
 
 // Shapes the exact tests do not cover go through Bullet's own test of one object.
-ShapeRay bulletRay(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose, const btVector3& origin,
-                   const btVector3& unit, btScalar reach, ShapeHit& hit) {
+ShapeRay bulletRay(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
+                   const btVector3& origin, const btVector3& unit, btScalar reach, ShapeHit& hit) {
     const btVector3 to = origin + unit * reach;
     btCollisionWorld::ClosestRayResultCallback callback(origin, to);
     btTransform from(btQuaternion::getIdentity(), origin);
@@ -151,18 +153,22 @@ ShapeRay bulletRay(const btCollisionObject& object, const btCollisionShape& shap
 
 }  // namespace
 
-ShapeRay rayShape(const btCollisionShape& shape, const btVector3& origin, const btVector3& direction, btScalar tMax, ShapeHit& hit) {
+ShapeRay rayShape(const btCollisionShape& shape, const btVector3& origin, const btVector3& direction, btScalar tMax,
+                  ShapeHit& hit) {
     switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
-            return rayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), origin, direction, tMax, hit);
+            return rayBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), origin, direction, tMax,
+                          hit);
         case SPHERE_SHAPE_PROXYTYPE:
             return raySphere(static_cast<const btSphereShape&>(shape).getRadius(), origin, direction, tMax, hit);
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            return rayCapsule(capsule.getUpAxis(), capsule.getRadius(), capsule.getHalfHeight(), origin, direction, tMax, hit);
+            return rayCapsule(capsule.getUpAxis(), capsule.getRadius(), capsule.getHalfHeight(), origin, direction,
+                              tMax, hit);
         }
         case TRIANGLE_MESH_SHAPE_PROXYTYPE:
-            return rayMesh(static_cast<const btBvhTriangleMeshShape&>(shape), btVector3(1, 1, 1), origin, direction, tMax, hit);
+            return rayMesh(static_cast<const btBvhTriangleMeshShape&>(shape), btVector3(1, 1, 1), origin, direction,
+                           tMax, hit);
         case SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE: {
             const auto& scaled = static_cast<const btScaledBvhTriangleMeshShape&>(shape);
             return rayMesh(*scaled.getChildShape(), scaled.getLocalScaling(), origin, direction, tMax, hit);
@@ -172,20 +178,23 @@ ShapeRay rayShape(const btCollisionShape& shape, const btVector3& origin, const 
     }
 }
 
-void testShape(const ColliderLink& link, const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
-               const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) {
+void testShape(const ColliderLink& link, const btCollisionObject& object, const btCollisionShape& shape,
+               const btTransform& pose, const btVector3& origin, const btVector3& unit, RayResult& best,
+               btScalar& reach) {
     const btMatrix3x3& basis = pose.getBasis();
     const btVector3 localOrigin = (origin - pose.getOrigin()) * basis;  // the transpose: into the frame
     const btVector3 localDirection = unit * basis;
     ShapeHit hit;
     ShapeRay r = rayShape(shape, localOrigin, localDirection, reach, hit);
     if (r == ShapeRay::Unsupported) r = bulletRay(object, shape, pose, origin, unit, reach, hit);
-    if (r != ShapeRay::Hit || hit.t > reach) return;
-    reach = hit.t;
-    best.link = &link;
-    best.distance = hit.t;
-    best.normal = basis * hit.normal;
+    if (r == ShapeRay::Hit) keepNearer(link, hit.t, basis * hit.normal, best, reach);
 }
 
-
+void keepNearer(const ColliderLink& link, btScalar t, const btVector3& normal, RayResult& best, btScalar& reach) {
+    if (t > reach) return;
+    reach = t;
+    best.link = &link;
+    best.distance = t;
+    best.normal = normal;
+}
 }  // namespace tarmac::physics_detail

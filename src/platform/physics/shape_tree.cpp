@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "platform/physics/detail/bullet_world.hpp"
 #include "platform/physics/detail/ray_shapes.hpp"
@@ -58,7 +59,8 @@ std::int32_t ShapeTree::build(std::size_t begin, std::size_t end) {
     // Split at the middle item along the widest spread of centres.
     const int axis = (centerHi - centerLo).maxAxis();
     const std::size_t middle = begin + (end - begin) / 2;
-    std::nth_element(items_.begin() + static_cast<std::ptrdiff_t>(begin), items_.begin() + static_cast<std::ptrdiff_t>(middle),
+    std::nth_element(items_.begin() + static_cast<std::ptrdiff_t>(begin),
+                     items_.begin() + static_cast<std::ptrdiff_t>(middle),
                      items_.begin() + static_cast<std::ptrdiff_t>(end),
                      [axis](const Item& a, const Item& b) { return a.center[axis] < b.center[axis]; });
     build(begin, middle);
@@ -68,8 +70,8 @@ std::int32_t ShapeTree::build(std::size_t begin, std::size_t end) {
     return index;
 }
 
-void ShapeTree::tryItem(const Item& item, const Slab& slab, const btVector3& origin, const btVector3& unit, std::uint32_t mask,
-                        RayResult& best, btScalar& reach) const {
+void ShapeTree::tryItem(const Item& item, const Slab& slab, const btVector3& origin, const btVector3& unit,
+                        std::uint32_t mask, RayResult& best, btScalar& reach) const {
     const ColliderLink& l = *item.link;
     if ((l.layerBit & mask) == 0) return;
     btScalar entry = 0;
@@ -77,7 +79,8 @@ void ShapeTree::tryItem(const Item& item, const Slab& slab, const btVector3& ori
     testShape(l, *l.object, *l.shape, l.object->getWorldTransform(), origin, unit, best, reach);
 }
 
-void ShapeTree::cast(const btVector3& origin, const btVector3& unit, std::uint32_t mask, RayResult& best, btScalar& reach) const {
+void ShapeTree::cast(const btVector3& origin, const btVector3& unit, std::uint32_t mask, RayResult& best,
+                     btScalar& reach) const {
     if (items_.empty()) return;
     // The ray's own box: most shapes are nowhere near it.
     const btVector3 end = origin + unit * reach;
@@ -86,21 +89,21 @@ void ShapeTree::cast(const btVector3& origin, const btVector3& unit, std::uint32
     lo.setMin(end);
     hi.setMax(end);
     auto near = [&](const btVector3& a, const btVector3& b) {
-        return a.x() <= hi.x() && b.x() >= lo.x() && a.y() <= hi.y() && b.y() >= lo.y() && a.z() <= hi.z() && b.z() >= lo.z();
+        return a.x() <= hi.x() && b.x() >= lo.x() && a.y() <= hi.y() && b.y() >= lo.y() && a.z() <= hi.z() &&
+               b.z() >= lo.z();
     };
     if (nodes_.empty()) {
-        bool any = false;
-        for (const Item& item : items_) any = any || near(item.lo, item.hi);
-        if (!any) return;
-    } else if (!near(nodes_[0].lo, nodes_[0].hi)) {
+        // The slab's divisions are paid only once some shape is near.
+        std::optional<Slab> slab;
+        for (const Item& item : items_) {
+            if (!near(item.lo, item.hi)) continue;
+            if (!slab) slab.emplace(origin, unit);
+            tryItem(item, *slab, origin, unit, mask, best, reach);
+        }
         return;
     }
+    if (!near(nodes_[0].lo, nodes_[0].hi)) return;
     const Slab slab(origin, unit);
-    if (nodes_.empty()) {
-        for (const Item& item : items_)
-            if (near(item.lo, item.hi)) tryItem(item, slab, origin, unit, mask, best, reach);
-        return;
-    }
     struct Pending {
         std::int32_t node;
         btScalar entry;
@@ -111,7 +114,8 @@ void ShapeTree::cast(const btVector3& origin, const btVector3& unit, std::uint32
     auto push = [&](std::int32_t index) {
         const Node& n = nodes_[static_cast<std::size_t>(index)];
         btScalar entry = 0;
-        if (top < stack.size() && (n.layers & mask) != 0 && slab.enter(n.lo, n.hi, reach, entry)) stack[top++] = {index, entry};
+        if (top < stack.size() && (n.layers & mask) != 0 && slab.enter(n.lo, n.hi, reach, entry))
+            stack[top++] = {index, entry};
     };
     push(0);
     while (top > 0) {
@@ -123,10 +127,12 @@ void ShapeTree::cast(const btVector3& origin, const btVector3& unit, std::uint32
             const std::size_t before = top;
             push(pending.node + 1);
             push(node.first);
-            if (top == before + 2 && stack[top - 1].entry > stack[top - 2].entry) std::swap(stack[top - 1], stack[top - 2]);
+            if (top == before + 2 && stack[top - 1].entry > stack[top - 2].entry)
+                std::swap(stack[top - 1], stack[top - 2]);
             continue;
         }
-        for (std::int32_t i = 0; i < node.count; ++i) tryItem(items_[static_cast<std::size_t>(node.first + i)], slab, origin, unit, mask, best, reach);
+        for (std::int32_t i = 0; i < node.count; ++i)
+            tryItem(items_[static_cast<std::size_t>(node.first + i)], slab, origin, unit, mask, best, reach);
     }
 }
 

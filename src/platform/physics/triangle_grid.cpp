@@ -35,12 +35,14 @@ void store(float* to, const btVector3& v) {
 }  // namespace
 
 void TriangleGrid::add(const ColliderLink& link, const btVector3& a, const btVector3& b, const btVector3& c) {
+    const btVector3 e1 = b - a;
+    const btVector3 e2 = c - a;
+    if (!(e1.cross(e2).length2() > 0)) return;  // no area: nothing a ray can hit
     if (owners_.empty() || owners_.back() != &link) owners_.push_back(&link);
     Triangle t{};
     store(t.v0, a);
-    store(t.e1, b - a);
-    store(t.e2, c - a);
-    if (!((b - a).cross(c - a).length2() > 0)) return;  // no area: nothing a ray can hit
+    store(t.e1, e1);
+    store(t.e2, e2);
     t.owner = static_cast<std::uint32_t>(owners_.size() - 1);
     triangles_.push_back(t);
 }
@@ -60,7 +62,8 @@ TriangleGrid::Span TriangleGrid::span(const Triangle& t) const {
     auto column = [this](btScalar v, btScalar lo, int count) {
         return std::clamp(static_cast<int>(std::floor((v - lo) * inverseCell_)), 0, count - 1);
     };
-    return {column(loX, loX_, columns_), column(hiX, loX_, columns_), column(loZ, loZ_, rows_), column(hiZ, loZ_, rows_)};
+    return {column(loX, loX_, columns_), column(hiX, loX_, columns_), column(loZ, loZ_, rows_),
+            column(hiZ, loZ_, rows_)};
 }
 
 bool TriangleGrid::covers(const Triangle& t, int x, int z) const {
@@ -122,7 +125,7 @@ void TriangleGrid::chooseColumnSize(btScalar hiX, btScalar hiZ) {
             }
             // Counted by bounding boxes: quick, and a little pessimistic for slanted triangles.
             for (int z = s.z0; z <= s.z1; ++z)
-                for (int x = s.x0; x <= s.x1; ++x) ++counts[static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x)];
+                for (int x = s.x0; x <= s.x1; ++x) ++counts[cellIndex(x, z)];
             filed += s.columns();
         }
         if (wide > kMostWide) break;  // the last size that left few wide ones stands
@@ -156,7 +159,6 @@ void TriangleGrid::build() {
     chooseColumnSize(hiX, hiZ);
 
     const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-    auto cellOf = [this](int x, int z) { return static_cast<std::uint32_t>(z * columns_ + x); };
     // Every (column, triangle) meeting once, then sorted into the columns by counting.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> filed;
     for (std::uint32_t i = 0; i < triangles_.size(); ++i) {
@@ -169,7 +171,8 @@ void TriangleGrid::build() {
         }
         for (int z = s.z0; z <= s.z1; ++z)
             for (int x = s.x0; x <= s.x1; ++x)
-                if (s.columns() == 1 || covers(t, x, z)) filed.emplace_back(cellOf(x, z), i);
+                if (s.columns() == 1 || covers(t, x, z))
+                    filed.emplace_back(static_cast<std::uint32_t>(cellIndex(x, z)), i);
     }
     cellStart_.assign(cells + 1, 0);
     for (const auto& [cell, triangle] : filed) ++cellStart_[cell + 1];
@@ -179,7 +182,8 @@ void TriangleGrid::build() {
     for (const auto& [cell, triangle] : filed) refs_[fill[cell]++] = triangle;
 }
 
-void TriangleGrid::test(const Triangle& t, const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) const {
+void TriangleGrid::test(const Triangle& t, const btVector3& origin, const btVector3& unit, RayResult& best,
+                        btScalar& reach) const {
     // Möller and Trumbore: both faces count, as a mesh is a surface.
     const btVector3 e1 = load(t.e1);
     const btVector3 e2 = load(t.e2);
@@ -218,7 +222,8 @@ void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResul
     btScalar tEnter = 0;
     btScalar tExit = reach;
     const btScalar lo[2] = {loX_, loZ_};
-    const btScalar hi[2] = {loX_ + cell_ * static_cast<btScalar>(columns_), loZ_ + cell_ * static_cast<btScalar>(rows_)};
+    const btScalar hi[2] = {loX_ + cell_ * static_cast<btScalar>(columns_),
+                            loZ_ + cell_ * static_cast<btScalar>(rows_)};
     const btScalar o[2] = {origin.x(), origin.z()};
     const btScalar d[2] = {unit.x(), unit.z()};
     btScalar inverse[2] = {0, 0};
@@ -242,8 +247,9 @@ void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResul
     };
     int cell[2] = {columnAt(0, tEnter), columnAt(1, tEnter)};
     auto testCell = [&]() {
-        const std::size_t c = static_cast<std::size_t>(cell[1]) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(cell[0]);
-        for (std::uint32_t r = cellStart_[c]; r < cellStart_[c + 1]; ++r) test(triangles_[refs_[r]], origin, unit, best, reach);
+        const std::size_t c = cellIndex(cell[0], cell[1]);
+        for (std::uint32_t r = cellStart_[c]; r < cellStart_[c + 1]; ++r)
+            test(triangles_[refs_[r]], origin, unit, best, reach);
     };
     // Most rays are short and stay in one column.
     if (columnAt(0, tExit) == cell[0] && columnAt(1, tExit) == cell[1]) {

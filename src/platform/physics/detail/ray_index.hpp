@@ -22,7 +22,7 @@ struct ColliderLink;
 // Where a body is for the ray cast, kept in one flat list so that a ray passes the bodies it
 // misses without touching them.
 struct BodySphere {
-    btVector3 center;       // the centre of mass, which the body's members are measured from
+    btVector3 center;  // the centre of mass, which the body's members are measured from
     btScalar radius = 0;
     std::uint32_t layers = 0;  // of its solid members; 0 while it is out of the world
     const BodyState* body = nullptr;
@@ -54,19 +54,19 @@ public:
 
     // The nearest wanted collider along origin + t·unit, t in [0, reach]. Allocates nothing
     // unless the static tree must be rebuilt.
-    bool cast(const std::vector<ColliderLink*>& links, const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers,
-              RayResult& result);
+    bool cast(const std::vector<ColliderLink*>& links, const std::vector<BodySphere>& bodies, const btVector3& origin,
+              const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers, RayResult& result);
 
 private:
     void rebuild(const std::vector<ColliderLink*>& links);
     // Files a static mesh's triangles in the grid; false for any other shape.
     bool addTriangles(const ColliderLink& link);
-    void castBodies(const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit, std::uint32_t mask,
-                    bool hitTriggers, RayResult& best, btScalar& reach);
+    void castBodies(const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit,
+                    std::uint32_t mask, bool hitTriggers, RayResult& best, btScalar& reach);
     void sortBodies(const std::vector<BodySphere>& bodies);
 
-    ShapeTree solids_;    // static colliders other than meshes
-    ShapeTree triggers_;  // the same, trigger volumes
+    ShapeTree solids_;                 // static colliders other than meshes
+    ShapeTree triggers_;               // the same, trigger volumes
     std::vector<TriangleGrid> grids_;  // static meshes, a grid per layer, solid and trigger apart
     bool stale_ = true;
     // The bodies by the x of their centres, for a quick search along a ray.

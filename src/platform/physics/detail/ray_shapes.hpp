@@ -13,8 +13,8 @@ struct ColliderLink;
 struct RayResult;
 
 struct ShapeHit {
-    btScalar t = 0;     // along the ray, in the units of the ray's direction
-    btVector3 normal;   // in the shape's frame, facing the ray, not normalised
+    btScalar t = 0;    // along the ray, in the units of the ray's direction
+    btVector3 normal;  // in the shape's frame, facing the ray, not normalised
 };
 
 enum class ShapeRay { Miss, Hit, Unsupported };
@@ -23,10 +23,14 @@ enum class ShapeRay { Miss, Hit, Unsupported };
 ShapeRay rayShape(const btCollisionShape& shape, const btVector3& origin, const btVector3& direction, btScalar tMax,
                   ShapeHit& hit);
 
+// Keeps a hit at `t` (normal in world space) when it is nearer than `reach`, which it shortens.
+void keepNearer(const ColliderLink& link, btScalar t, const btVector3& normal, RayResult& best, btScalar& reach);
+
 // One shape of `link` at `pose` (world), any kind (Bullet tests the kinds not covered above):
 // a hit nearer than `reach` shortens it and fills `best`.
-void testShape(const ColliderLink& link, const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
-               const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach);
+void testShape(const ColliderLink& link, const btCollisionObject& object, const btCollisionShape& shape,
+               const btTransform& pose, const btVector3& origin, const btVector3& unit, RayResult& best,
+               btScalar& reach);
 
 // The ray's entry into a box, or false when it passes by or enters beyond `reach`.
 struct Slab {
@@ -62,12 +66,12 @@ struct Slab {
 };
 
 // A quick miss: the ray passes the sphere by, or ends before it.
-inline bool passesBy(const btVector3& center, btScalar radius, const btVector3& origin, const btVector3& unit, btScalar reach) {
+inline bool passesBy(const btVector3& center, btScalar radius, const btVector3& origin, const btVector3& unit,
+                     btScalar reach) {
     const btVector3 m = center - origin;
     const btScalar along = m.dot(unit);
     if (along < -radius || along > reach + radius) return true;
     return m.length2() - along * along > radius * radius;
 }
-
 
 }  // namespace tarmac::physics_detail

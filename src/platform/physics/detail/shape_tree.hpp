@@ -20,11 +20,11 @@ public:
     void add(const ColliderLink& link, const btVector3& lo, const btVector3& hi);
     // Builds the tree over what was added; call once after the last add.
     void build();
-    bool empty() const { return items_.empty(); }
 
     // The nearest shape on a layer of `mask` along origin + t·unit, t in [0, reach]: shortens
     // `reach` and fills `best` when it finds one nearer. Allocates nothing.
-    void cast(const btVector3& origin, const btVector3& unit, std::uint32_t mask, RayResult& best, btScalar& reach) const;
+    void cast(const btVector3& origin, const btVector3& unit, std::uint32_t mask, RayResult& best,
+              btScalar& reach) const;
 
 private:
     struct Node {

@@ -23,7 +23,9 @@ public:
 
     std::uint32_t layerBit() const { return layerBit_; }
     bool trigger() const { return trigger_; }
-    bool wanted(std::uint32_t mask, bool hitTriggers) const { return (layerBit_ & mask) != 0 && (hitTriggers || !trigger_); }
+    bool wanted(std::uint32_t mask, bool hitTriggers) const {
+        return (layerBit_ & mask) != 0 && (hitTriggers || !trigger_);
+    }
 
     // Adds one triangle (world space) of `link`'s mesh.
     void add(const ColliderLink& link, const btVector3& a, const btVector3& b, const btVector3& c);
@@ -50,10 +52,14 @@ private:
     Span span(const Triangle& t) const;
     // Whether the triangle, seen from above, meets column (x, z).
     bool covers(const Triangle& t, int x, int z) const;
+    std::size_t cellIndex(int x, int z) const {
+        return static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
+    }
     void setColumnSize(btScalar size, btScalar hiX, btScalar hiZ);
     // Picks the column size and sets the grid's dimensions.
     void chooseColumnSize(btScalar hiX, btScalar hiZ);
-    void test(const Triangle& t, const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) const;
+    void test(const Triangle& t, const btVector3& origin, const btVector3& unit, RayResult& best,
+              btScalar& reach) const;
 
     std::uint32_t layerBit_;
     bool trigger_;
