@@ -28,6 +28,9 @@ struct DriveWorld {
     explicit DriveWorld(Motion motion) {
         world.meshGround("Ground", 100);
         car = world.spawnCar();
+        // The ray index is built by the first cast: build it here, outside any drive step, so
+        // that profiles of the step show only its steady cost.
+        benchmark::DoNotOptimize(world.physics.raycast(Vec3(0, 5, 0), -kUp, 10, LayerMask::all()));
         world.engine.runFrames(25);
         if (motion != Motion::Resting) {
             car.car->Btn_AccelerationActivate();

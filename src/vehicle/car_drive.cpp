@@ -2,6 +2,7 @@
 // engine pitch, turning, speed cap and the stuck timer, once per physics step. It allocates
 // nothing: every state it smooths lives in the component's fields.
 #include <cmath>
+#include <optional>
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
@@ -45,8 +46,12 @@ float localHeightAt(const Transform& t, float worldY) {
     if (!parent) return worldY;
     const Mat4 m = parent->localToWorld();
     const float worldNow = m[0][1] * local.x + m[1][1] * local.y + m[2][1] * local.z + m[3][1];
-    // Row y, column y of the inverse of the parent's linear part.
-    const float inverseYY = glm::inverse(glm::mat3(m))[1][1];
+    // Row y, column y of the inverse of the parent's linear part: its cofactor over the
+    // determinant, in the order a full 3 x 3 inverse computes them.
+    const float determinant = m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2]) -
+                              m[1][0] * (m[0][1] * m[2][2] - m[2][1] * m[0][2]) +
+                              m[2][0] * (m[0][1] * m[1][2] - m[1][1] * m[0][2]);
+    const float inverseYY = (m[0][0] * m[2][2] - m[2][0] * m[0][2]) * (1.0f / determinant);
     return local.y + (worldY - worldNow) * inverseYY;
 }
 
@@ -99,6 +104,13 @@ void CarController::KVR_carV1() {
                 applied_.leanRotation = group.localRotation();
             }
         }
+
+        // The body's rotation, read from the physics pose at most once until the pose changes.
+        std::optional<Quat> rotationRead;
+        auto bodyRotation = [&] {
+            if (!rotationRead) rotationRead = body.rotation();
+            return *rotationRead;
+        };
 
         // 6. Suspension.
         const PhysicsWorld* physics = PhysicsWorld::of(engine());
@@ -190,7 +202,7 @@ void CarController::KVR_carV1() {
         } else {
             // 9. Grounded: drag, drive, spin damping, drift, wheels, engine.
             const Vec3 lw = -lv;
-            body.addRelativeForce(Vec3(lw.x * CoeffZ, lw.y, lw.z * Coeff) * BrakeForce);
+            body.addForce(bodyRotation() * (Vec3(lw.x * CoeffZ, lw.y, lw.z * Coeff) * BrakeForce));
 
             if (Input_Acceleration < 0) tmpmulti = lerp01(tmpmulti, 0.25f, 4 * h);
             else if (Input_Acceleration > 0) tmpmulti = lerp01(tmpmulti, 1, 4 * h);
@@ -281,15 +293,18 @@ void CarController::KVR_carV1() {
         }
 
         const Vec3 centre = std::fabs(lv.z) < 0.4f ? Vec3(com.x, com.y, 0) : com;
-        if (body.centerOfMass() != centre) body.setCenterOfMass(centre);
+        if (body.centerOfMass() != centre) {
+            body.setCenterOfMass(centre);
+            rotationRead.reset();  // read the pose afresh after the body was rebuilt around it
+        }
         if (std::fabs(lv.z) < 0.4f) {
             tmprotate = moveTowards(tmprotate, 0, 4 * h);
         } else {
             tmprotate = moveTowards(tmprotate, 1, 4 * h);
             // Wheels 0 and 2 spin forwards about their own x axis, 1 and 3 mirrored.
             const float spin = 1000 * h * lv.z;
-            const Quat forwards = quatFromEuler(Vec3(spin, 0, 0));
-            const Quat mirrored = quatFromEuler(Vec3(-spin, 0, 0));
+            const Quat forwards = glm::angleAxis(glm::radians(spin), kRight);
+            const Quat mirrored = glm::angleAxis(glm::radians(-spin), kRight);
             for (std::size_t i = 0; i < Wheel_Z_Rotate.size() && i < 4; ++i)
                 if (Wheel_Z_Rotate[i]) {
                     Transform& wheel = Wheel_Z_Rotate[i]->transform();
@@ -299,7 +314,7 @@ void CarController::KVR_carV1() {
 
         const float airborne = NumberOfWheelThatTouchGround > 0 ? 1.0f : (cpu ? 0.7f : 1.0f);
         if (b_IsMine) {
-            Quat rotation = body.rotation();
+            Quat rotation = bodyRotation();
             bool turned = false;
             if (std::fabs(lv.z) > 0.1f && !b_CountdownActivate && btn_Rotation != 0) {
                 rotation = rotation * quatFromEuler(eulerAngleVelocity * boost * tmprotate * h * btn_Rotation *

@@ -10,9 +10,12 @@ void InputBinding::resolve(const Input& input, std::string_view name, bool asAxi
     resolved_ = true;
     asAxis_ = asAxis;
     kind_ = Kind::None;
+    definitionsVersion_ = input.axisDefinitionsVersion();
+    axisPositions_.clear();
     if (name.empty() || name == "None") return;
     if (input.hasAxis(name)) {
         kind_ = Kind::Virtual;
+        axisPositions_ = input.axisPositions(name);
     } else if (auto pad = asAxis ? parsePadAxisName(name) : std::nullopt) {
         kind_ = Kind::Pad;
         pad_ = pad->pad;
@@ -28,9 +31,10 @@ void InputBinding::resolve(const Input& input, std::string_view name, bool asAxi
 }
 
 float InputBinding::axis(const Input& input, std::string_view name) {
-    if (!resolved_ || !asAxis_ || name != name_) resolve(input, name, true);
+    if (!resolved_ || !asAxis_ || name != name_ || definitionsVersion_ != input.axisDefinitionsVersion())
+        resolve(input, name, true);
     switch (kind_) {
-        case Kind::Virtual: return input.axis(name);
+        case Kind::Virtual: return input.axisAt(axisPositions_);
         case Kind::Pad: return input.padAxis(pad_, padAxis_);
         case Kind::Key: return input.held(key_) ? 1.0f : 0.0f;
         case Kind::None: break;
@@ -39,7 +43,8 @@ float InputBinding::axis(const Input& input, std::string_view name) {
 }
 
 bool InputBinding::button(const Input& input, std::string_view name) {
-    if (!resolved_ || asAxis_ || name != name_) resolve(input, name, false);
+    if (!resolved_ || asAxis_ || name != name_ || definitionsVersion_ != input.axisDefinitionsVersion())
+        resolve(input, name, false);
     switch (kind_) {
         case Kind::Virtual: return input.button(name);
         case Kind::Key: return input.held(key_);

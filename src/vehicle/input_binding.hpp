@@ -1,9 +1,13 @@
 #pragma once
 // A bound input name resolved once against the input layer, so that reading it every physics
-// step costs no name searches. The name is resolved again whenever it changes; the input
-// layer's own order applies (a virtual axis or button, then a pad axis, then a key name).
+// step costs no name searches. The name is resolved again whenever it or the input layer's
+// axis definitions change; the input layer's own order applies (a virtual axis or button,
+// then a pad axis, then a key name).
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/input/key_code.hpp"
 
@@ -37,6 +41,8 @@ private:
     int pad_ = 0;
     int padAxis_ = 0;
     KeyCode key_ = KeyCode::None;
+    std::vector<std::size_t> axisPositions_;  // a virtual axis's definitions
+    std::uint64_t definitionsVersion_ = 0;    // the input layer's when resolved
 };
 
 }  // namespace tarmac

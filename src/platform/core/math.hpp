@@ -1,6 +1,8 @@
 #pragma once
 // Vector and rotation helpers in the engine's conventions: x right, y up, z forward;
 // Euler angles in degrees, applied about z, then x, then y.
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,6 +29,10 @@ Quat lookRotation(Vec3 forward, Vec3 up = kUp);
 float wrapDegrees(float degrees);
 
 // Moves `current` towards `target` by at most `maxDelta`, landing exactly on it when within reach.
-float moveTowards(float current, float target, float maxDelta);
+// Inline: the drive step and the CPU driver call it dozens of times per car and step.
+inline float moveTowards(float current, float target, float maxDelta) {
+    if (std::abs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
 
 }  // namespace tarmac

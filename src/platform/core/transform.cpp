@@ -4,6 +4,24 @@
 
 namespace tarmac {
 
+namespace {
+
+// parent * local for matrices whose last row is (0, 0, 0, 1), as every transform's is. The sums
+// are a full product's, in its order, without the terms that multiply by the last row's 0 and 1.
+Mat4 affineProduct(const Mat4& parent, const Mat4& local) {
+    Mat4 r;
+    for (int c = 0; c < 3; ++c) r[c] = parent[0] * local[c][0] + parent[1] * local[c][1] + parent[2] * local[c][2];
+    r[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    return r;
+}
+
+// An affine matrix applied to a point, summed pairwise as the full matrix-vector product does.
+Vec3 applyToPoint(const Mat4& m, Vec3 p) {
+    return (Vec3(m[0]) * p.x + Vec3(m[1]) * p.y) + (Vec3(m[2]) * p.z + Vec3(m[3]));
+}
+
+}  // namespace
+
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     owner_.setParent(parent ? &parent->object() : nullptr, worldPositionStays);
 }
@@ -47,7 +65,7 @@ std::uint64_t Transform::refreshMatrix() const {
     const Transform* p = parent();
     const std::uint64_t parentVersion = p ? p->refreshMatrix() : 0;
     if (!matrixCache_.fresh(changes_, parentVersion)) {
-        world_ = p ? p->world_ * localMatrix() : localMatrix();
+        world_ = p ? affineProduct(p->world_, localMatrix()) : localMatrix();
         matrixCache_.made(changes_, parentVersion);
     }
     return matrixCache_.version;
@@ -97,8 +115,8 @@ Vec3 Transform::lossyScale() const {
     return localScale_;
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(worldMatrix() * Vec4(local, 1)); }
-Vec3 Transform::inverseTransformPoint(Vec3 world) const { return Vec3(inverseWorldMatrix() * Vec4(world, 1)); }
+Vec3 Transform::transformPoint(Vec3 local) const { return applyToPoint(worldMatrix(), local); }
+Vec3 Transform::inverseTransformPoint(Vec3 world) const { return applyToPoint(inverseWorldMatrix(), world); }
 
 void Transform::setPosition(Vec3 p) {
     if (auto* parentT = parent()) localPosition_ = parentT->inverseTransformPoint(p);

@@ -186,6 +186,21 @@ bool Input::buttonUp(std::string_view name) const {
 void Input::defineAxis(VirtualAxis definition) {
     definitions_.push_back(std::move(definition));
     axisStates_.push_back({});
+    ++definitionsVersion_;
+}
+
+std::vector<std::size_t> Input::axisPositions(std::string_view name) const {
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < definitions_.size(); ++i)
+        if (definitions_[i].name == name) positions.push_back(i);
+    return positions;
+}
+
+float Input::axisAt(std::span<const std::size_t> positions) const {
+    float best = 0;
+    for (std::size_t i : positions)
+        if (i < axisStates_.size() && std::fabs(axisStates_[i].value) > std::fabs(best)) best = axisStates_[i].value;
+    return reset_ ? 0.0f : best;
 }
 
 void Input::removeAxis(std::string_view name) {
@@ -193,6 +208,7 @@ void Input::removeAxis(std::string_view name) {
         if (definitions_[i].name != name) continue;
         definitions_.erase(definitions_.begin() + static_cast<std::ptrdiff_t>(i));
         axisStates_.erase(axisStates_.begin() + static_cast<std::ptrdiff_t>(i));
+        ++definitionsVersion_;
     }
 }
 

@@ -18,6 +18,7 @@
 // stays connected, and a newly connected pad takes the lowest free number.
 //
 // Positions are in pixels from the bottom-left corner of the window, y up.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -84,6 +85,12 @@ public:
     void removeAxis(std::string_view name);
     bool hasAxis(std::string_view name) const;
     std::span<const VirtualAxis> axisDefinitions() const { return definitions_; }
+    // For reading a virtual axis every physics step without a search by name: the positions of
+    // its definitions, found once, then read with axisAt(). Positions hold while
+    // axisDefinitionsVersion() stays the same (defining or removing an axis changes it).
+    std::vector<std::size_t> axisPositions(std::string_view name) const;
+    float axisAt(std::span<const std::size_t> positions) const;  // smoothed, as axis(name) reads
+    std::uint64_t axisDefinitionsVersion() const { return definitionsVersion_; }
 
     // Axis `axis` (1 .. 10) of pad `pad` (1 .. 8, or 0 for the largest value on any pad), in
     // -1 .. 1, with values within the pad dead zone reading 0. End stops read exactly -1 / +1.
@@ -148,6 +155,7 @@ private:
 
     std::vector<VirtualAxis> definitions_;
     std::vector<AxisState> axisStates_;
+    std::uint64_t definitionsVersion_ = 1;
 
     Log* log_ = nullptr;  // the engine's, known from the first poll
     mutable std::vector<std::string> warned_;

@@ -90,9 +90,18 @@ Vec3 Rigidbody::getPointVelocity(Vec3 worldPoint) const {
     return toGlm(body.getVelocityInLocalPoint(toBt(worldPoint) - body.getCenterOfMassPosition()));
 }
 
-Vec3 Rigidbody::position() const { return state_ ? toGlm(state_->objectPose().getOrigin()) : transform().position(); }
+// The centre-of-mass offset is a pure translation: the object's pose has the body's basis, and
+// its origin is the body's origin less the rotated offset. Read that way, without the general
+// transform product, the numbers are the same.
+Vec3 Rigidbody::position() const {
+    if (!state_) return transform().position();
+    const btTransform& pose = state_->body->getWorldTransform();
+    return toGlm(pose.getOrigin() - pose.getBasis() * toBt(centerOfMass_));
+}
 
-Quat Rigidbody::rotation() const { return state_ ? toGlm(state_->objectPose().getRotation()) : transform().rotation(); }
+Quat Rigidbody::rotation() const {
+    return state_ ? toGlm(state_->body->getWorldTransform().getRotation()) : transform().rotation();
+}
 
 void Rigidbody::movePosition(Vec3 position) {
     if (!state_) {
