@@ -32,8 +32,9 @@ void KeyLatch::releaseAll() {
 bool KeyLatch::held(KeyCode code) const { return inRange(code) && held_.test(bit(code)); }
 
 void KeyLatch::poll(InputSample& sample) {
-    for (std::size_t c = 1; c < held_.size(); ++c)
-        if (held_.test(c)) sample.holdKey(static_cast<KeyCode>(c));
+    // Only the held keys are visited: the set has room for every pad button of every pad.
+    for (std::size_t c = held_._Find_first(); c < held_.size(); c = held_._Find_next(c))
+        if (c > 0) sample.holdKey(static_cast<KeyCode>(c));
     held_ &= ~releaseLater_;
     releaseLater_.reset();
     fresh_.reset();

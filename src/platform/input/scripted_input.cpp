@@ -13,7 +13,9 @@ void ScriptedInput::poll(Engine&, InputSample& sample) {
     for (int p = 1; p <= key_codes::kPads; ++p) {
         const Pad& pad = pads_[p - 1];
         if (pad.connected) sample.setPadConnected(p, pad.name);
-        for (int a = 1; a <= kPadAxes; ++a) sample.setPadAxis(p, a, pad.axes[a - 1]);
+        // A centred axis adds nothing to a cleared sample.
+        for (int a = 1; a <= kPadAxes; ++a)
+            if (pad.axes[a - 1] != 0.0f) sample.setPadAxis(p, a, pad.axes[a - 1]);
     }
     if (mouse_) sample.setMousePosition(*mouse_);
     sample.appendText(text_);
