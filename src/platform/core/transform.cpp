@@ -65,7 +65,9 @@ std::uint64_t Transform::refreshMatrix() const {
     const Transform* p = parent();
     const std::uint64_t parentVersion = p ? p->refreshMatrix() : 0;
     if (!matrixCache_.fresh(changes_, parentVersion)) {
-        world_ = p ? affineProduct(p->world_, localMatrix()) : localMatrix();
+        if (!p) world_ = localMatrix();
+        else if (hasIdentityLocal()) world_ = p->world_;  // a grouping object: the parent's pose
+        else world_ = affineProduct(p->world_, localMatrix());
         matrixCache_.made(changes_, parentVersion);
     }
     return matrixCache_.version;
@@ -75,7 +77,9 @@ std::uint64_t Transform::refreshRotation() const {
     const Transform* p = parent();
     const std::uint64_t parentVersion = p ? p->refreshRotation() : 0;
     if (!rotationCache_.fresh(changes_, parentVersion)) {
-        worldRotation_ = p ? p->worldRotation_ * localRotation_ : localRotation_;
+        if (!p) worldRotation_ = localRotation_;
+        else if (localRotation_ == Quat(1, 0, 0, 0)) worldRotation_ = p->worldRotation_;
+        else worldRotation_ = p->worldRotation_ * localRotation_;
         rotationCache_.made(changes_, parentVersion);
     }
     return rotationCache_.version;
