@@ -219,6 +219,7 @@ private:
     struct Applied {
         float lean = 0;
         Quat leanRotation{0, 0, 0, 0};
+        Vec2 leanBase{0, 0};  // the group's x and y angles the lean was set with
         float steer = 0;
         Quat steerRotation{0, 0, 0, 0};
     };

@@ -96,10 +96,16 @@ void CarController::KVR_carV1() {
             else if (speed > 0.2f && turnDirection == -1 && aimOff) target = lean;
             tmpFakeBodyRotation = moveTowards(tmpFakeBodyRotation, target, (cpu ? 10.0f : 100.0f) * h);
             Transform& group = Grp_BodyPlusBlobShadow->transform();
-            // Setting the same lean again would change nothing: skip the Euler round trip.
-            if (tmpFakeBodyRotation != applied_.lean || group.localRotation() != applied_.leanRotation) {
-                const Vec3 e = group.localEulerAngles();
-                group.setLocalEulerAngles(Vec3(e.x, e.y, tmpFakeBodyRotation));
+            // Setting the same lean again would change nothing. While nobody else turns the
+            // group, its x and y angles are the ones the lean was last set with: the Euler
+            // angles are read back from the rotation only when it was changed elsewhere.
+            const bool ours = group.localRotation() == applied_.leanRotation;
+            if (tmpFakeBodyRotation != applied_.lean || !ours) {
+                if (!ours) {
+                    const Vec3 e = group.localEulerAngles();
+                    applied_.leanBase = Vec2(e.x, e.y);
+                }
+                group.setLocalEulerAngles(Vec3(applied_.leanBase, tmpFakeBodyRotation));
                 applied_.lean = tmpFakeBodyRotation;
                 applied_.leanRotation = group.localRotation();
             }

@@ -13,10 +13,20 @@ float wrapDegrees(float degrees) {
 
 Quat quatFromEuler(Vec3 degrees) {
     const Vec3 r = glm::radians(degrees);
-    const Quat qx = glm::angleAxis(r.x, kRight);
-    const Quat qy = glm::angleAxis(r.y, kUp);
-    const Quat qz = glm::angleAxis(r.z, kForward);
-    return qy * qx * qz;
+    // Angles of zero turn nothing: most calls set one or two of the three, so those rotations
+    // (and their products) are left out.
+    Quat q(1, 0, 0, 0);
+    bool any = false;
+    auto turn = [&](float angle, Vec3 axis) {
+        if (angle == 0) return;
+        const Quat a = glm::angleAxis(angle, axis);
+        q = any ? q * a : a;
+        any = true;
+    };
+    turn(r.y, kUp);
+    turn(r.x, kRight);
+    turn(r.z, kForward);
+    return q;
 }
 
 Vec3 eulerFromQuat(Quat rotation) {
