@@ -65,9 +65,17 @@ std::uint64_t Transform::refreshMatrix() const {
     const Transform* p = parent();
     const std::uint64_t parentVersion = p ? p->refreshMatrix() : 0;
     if (!matrixCache_.fresh(changes_, parentVersion)) {
-        if (!p) world_ = localMatrix();
-        else if (hasIdentityLocal()) world_ = p->world_;  // a grouping object: the parent's pose
-        else world_ = affineProduct(p->world_, localMatrix());
+        if (!p) {
+            world_ = localMatrix();
+        } else if (onlyTranslates()) {
+            // Most children are only placed: the parent's axes, moved to the local position.
+            const Mat4& m = p->world_;
+            const Vec3 t = localPosition_;
+            world_ = m;
+            world_[3] = m[0] * t.x + m[1] * t.y + m[2] * t.z + m[3];
+        } else {
+            world_ = affineProduct(p->world_, localMatrix());
+        }
         matrixCache_.made(changes_, parentVersion);
     }
     return matrixCache_.version;

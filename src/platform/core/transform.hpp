@@ -111,9 +111,7 @@ private:
     std::uint64_t refreshMatrix() const;
     std::uint64_t refreshRotation() const;
     Mat4 localMatrix() const;
-    bool hasIdentityLocal() const {
-        return localPosition_ == Vec3(0) && localRotation_ == Quat(1, 0, 0, 0) && localScale_ == Vec3(1);
-    }
+    bool onlyTranslates() const { return localRotation_ == Quat(1, 0, 0, 0) && localScale_ == Vec3(1); }
     const Mat4& worldMatrix() const;
     const Mat4& inverseWorldMatrix() const;
 
