@@ -78,7 +78,7 @@ WorldImpl::WorldImpl(Engine& engineRef, PhysicsWorld& ownerRef) : engine(engineR
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    dynamics_ = std::make_unique<LooseBoxWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get(), bodies_);
     dynamics_->setGravity(toBt(gravity));
     // Static objects keep their boxes; moving ones are refreshed by Bullet or by us.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -392,6 +392,7 @@ void WorldImpl::setCenterOfMass(BodyState& b, Vec3 com) {
     for (int i = 0; i < n; ++i)
         b.compound->updateChildTransform(i, toCom * b.solids[static_cast<std::size_t>(i)]->localPose, i == n - 1);
     b.measureBounds();
+    b.record.breakingShape = nullptr;  // the compound's bounds moved: measure its reach again
     refreshMass(b);
     const btTransform bodyPose = objectPose * b.comOffset();
     // Same motion of the whole body: the new centre also moves with the spin about the old.
@@ -438,11 +439,7 @@ void WorldImpl::applyGravity(BodyState& b) {
 void WorldImpl::freshenBoxes() {
     if (!boxesStale_) return;
     boxesStale_ = false;
-    for (BodyState* b : bodies_) {
-        if (!b->inWorld) continue;
-        dynamics_->updateSingleAabb(b->body.get());
-        for (ColliderLink* t : b->triggers) dynamics_->updateSingleAabb(t->object.get());
-    }
+    dynamics_->updateAabbs();
 }
 
 void WorldImpl::layersChanged() {

@@ -17,6 +17,7 @@
 #include "platform/core/math.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/detail/bullet_math.hpp"
+#include "platform/physics/detail/loose_box_world.hpp"
 #include "platform/physics/detail/ray_index.hpp"
 #include "platform/physics/rigidbody.hpp"
 
@@ -43,6 +44,16 @@ struct ObjectRecord {
     ColliderLink* single = nullptr;  // the collider of a solo object
     std::uint32_t layerBits = 0;     // layers of its colliders
     std::uint32_t collideMask = 0;   // layers its colliders collide with
+    // Moving objects: the box that holds every contact the object can have this step (set
+    // with the broadphase boxes; `nearKnown` is false while it is not up to date).
+    bool nearKnown = false;
+    btVector3 nearMin{0, 0, 0};
+    btVector3 nearMax{0, 0, 0};
+    // Its shape's contact breaking distance, kept for the shape (and compound revision) it was
+    // measured on.
+    const btCollisionShape* breakingShape = nullptr;
+    int breakingRevision = -1;
+    btScalar breaking = 0;
 
     // The collider behind a shape index reported by Bullet (the child of a compound).
     ColliderLink* linkAt(int childIndex) const;
@@ -173,7 +184,7 @@ public:
         return rays_.cast(links_, spheres_, origin, unit, reach, mask, hitTriggers, result);
     }
 
-    btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    LooseBoxWorld& dynamics() { return *dynamics_; }
     std::uint32_t maskOfLayer(int layer) const { return layerRows[static_cast<std::size_t>(layer & 31)]; }
     const std::vector<BodyState*>& bodies() const { return bodies_; }
     // A temporary box for overlap queries.
@@ -202,7 +213,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<LooseBoxWorld> dynamics_;
     PairFilter filter_;
     std::unique_ptr<btBoxShape> queryBox_;
     std::unique_ptr<btCollisionObject> queryObject_;
