@@ -21,21 +21,34 @@ bool holds(const btVector3& outerMin, const btVector3& outerMax, const btVector3
            innerMax.x() <= outerMax.x() && innerMax.y() <= outerMax.y() && innerMax.z() <= outerMax.z();
 }
 
-// The shapes of a pair can touch this step only if their near boxes meet (an object that
-// does not move keeps its broadphase box, the shape's own).
-bool mayTouch(const btBroadphaseProxy& p0, const btBroadphaseProxy& p1) {
-    const ObjectRecord* r0 = recordOf(static_cast<const btCollisionObject*>(p0.m_clientObject));
-    const ObjectRecord* r1 = recordOf(static_cast<const btCollisionObject*>(p1.m_clientObject));
-    if (!r0 || !r1) return true;
-    const bool moving0 = !r0->isStatic;
-    const bool moving1 = !r1->isStatic;
-    if ((moving0 && !r0->nearKnown) || (moving1 && !r1->nearKnown)) return true;
-    const btVector3& min0 = moving0 ? r0->nearMin : p0.m_aabbMin;
-    const btVector3& max0 = moving0 ? r0->nearMax : p0.m_aabbMax;
-    const btVector3& min1 = moving1 ? r1->nearMin : p1.m_aabbMin;
-    const btVector3& max1 = moving1 ? r1->nearMax : p1.m_aabbMax;
+bool meet(const btVector3& min0, const btVector3& max0, const btVector3& min1, const btVector3& max1) {
     return TestAabbAgainstAabb2(min0, max0, min1, max1);
 }
+
+enum class Reach { Near, Kept, Apart };
+
+// Where a pair stands this step. Near: the shapes may touch. Kept: they cannot, but Bullet
+// would still hold the pair and whatever contacts it kept. Apart: Bullet would have dropped
+// it. (An object that does not move keeps its broadphase box, the shape's own.)
+Reach reachOf(const btBroadphaseProxy& p0, const btBroadphaseProxy& p1) {
+    const ObjectRecord* r0 = recordOf(static_cast<const btCollisionObject*>(p0.m_clientObject));
+    const ObjectRecord* r1 = recordOf(static_cast<const btCollisionObject*>(p1.m_clientObject));
+    if (!r0 || !r1) return Reach::Near;
+    const bool moving0 = !r0->isStatic;
+    const bool moving1 = !r1->isStatic;
+    if ((moving0 && !r0->boxesKnown) || (moving1 && !r1->boxesKnown)) return Reach::Near;
+    if (meet(moving0 ? r0->nearMin : p0.m_aabbMin, moving0 ? r0->nearMax : p0.m_aabbMax, moving1 ? r1->nearMin : p1.m_aabbMin,
+             moving1 ? r1->nearMax : p1.m_aabbMax))
+        return Reach::Near;
+    // Only a pair whose objects are both in some contact can hold a kept contact.
+    if ((moving0 && !r0->hadContacts) || (moving1 && !r1->hadContacts)) return Reach::Apart;
+    if (meet(moving0 ? r0->leafMin : p0.m_aabbMin, moving0 ? r0->leafMax : p0.m_aabbMax, moving1 ? r1->leafMin : p1.m_aabbMin,
+             moving1 ? r1->leafMax : p1.m_aabbMax))
+        return Reach::Kept;
+    return Reach::Apart;
+}
+
+ObjectRecord* mutableRecordOf(const btCollisionObject* object) { return static_cast<ObjectRecord*>(object->getUserPointer()); }
 
 }  // namespace
 
@@ -46,18 +59,34 @@ LooseBoxWorld::LooseBoxWorld(btCollisionDispatcher* dispatcher, btBroadphaseInte
 }
 
 void LooseBoxWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (mayTouch(*pair.m_pProxy0, *pair.m_pProxy1)) {
+    const Reach reach = reachOf(*pair.m_pProxy0, *pair.m_pProxy1);
+    if (reach == Reach::Near || (reach == Reach::Kept && pair.m_algorithm)) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
-    // Too far apart for any contact: Bullet's test would find none and drop the ones kept
-    // from before. Dropping the pair's test state does the same (and it is built again when
-    // the shapes come near, as for a new pair).
+    // Too far apart for any new contact, and nothing kept that Bullet would still keep:
+    // dropping the pair's test state leaves what Bullet's test would leave, no contacts (it
+    // is built again when the shapes come near, as for a new pair).
     if (pair.m_algorithm) {
         pair.m_algorithm->~btCollisionAlgorithm();
         dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
         pair.m_algorithm = nullptr;
     }
+}
+
+void LooseBoxWorld::performDiscreteCollisionDetection() {
+    for (BodyState* b : bodies_) {
+        b->record.hadContacts = false;
+        for (ColliderLink* t : b->triggers) t->record.hadContacts = false;
+    }
+    const int manifolds = m_dispatcher1->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        if (ObjectRecord* r = mutableRecordOf(m->getBody0())) r->hadContacts = true;
+        if (ObjectRecord* r = mutableRecordOf(m->getBody1())) r->hadContacts = true;
+    }
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
 }
 
 void LooseBoxWorld::updateAabbs() {
@@ -66,10 +95,10 @@ void LooseBoxWorld::updateAabbs() {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
         const btVector3 velocity = body.getLinearVelocity();
-        b->record.nearKnown = false;
+        b->record.boxesKnown = false;
         if (body.isActive()) refreshBox(body, velocity);
         for (ColliderLink* t : b->triggers) {
-            t->record.nearKnown = false;
+            t->record.boxesKnown = false;
             if (t->object->isActive()) refreshBox(*t->object, velocity);
         }
     }
@@ -91,14 +120,13 @@ void LooseBoxWorld::createPredictiveContacts(btScalar timeStep) {
 void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& velocity) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (!proxy) return;
-    // The shape's box where the object is now, grown by the contact distance. (Bullet also
-    // sweeps a body's box to where it is headed this step; its contact tests look at where
-    // the shapes are, so the loose box's reach ahead does that part.)
-    btVector3 lo;
-    btVector3 hi;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btCollisionShape& shape = *object.getCollisionShape();
     const btDispatcherInfo& info = getDispatchInfo();
     const btVector3 contact(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    // The shape's box where the object is now, grown by the contact distance.
+    btVector3 lo;
+    btVector3 hi;
+    shape.getAabb(object.getWorldTransform(), lo, hi);
     lo -= contact;
     hi += contact;
     const btVector3 size = hi - lo;
@@ -107,25 +135,53 @@ void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& veloc
         updateSingleAabb(&object);
         return;
     }
-    // Contacts are kept up to the breaking distance of the pair, at most this object's own:
-    // the broadphase box holds that much room too, so that a pair that may touch is a pair.
-    if (auto* record = static_cast<ObjectRecord*>(object.getUserPointer())) {
-        const btCollisionShape* shape = object.getCollisionShape();
-        const int revision = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
-        if (record->breakingShape != shape || record->breakingRevision != revision) {
-            record->breakingShape = shape;
+    // The box Bullet would set: a body's is also swept to where it is headed this step.
+    btVector3 sweptLo = lo;
+    btVector3 sweptHi = hi;
+    if (info.m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY && !object.isStaticOrKinematicObject()) {
+        btVector3 lo2;
+        btVector3 hi2;
+        shape.getAabb(object.getInterpolationWorldTransform(), lo2, hi2);
+        sweptLo.setMin(lo2 - contact);
+        sweptHi.setMax(hi2 + contact);
+    }
+    // What the loose box must hold: every contact the object can make, and Bullet's box.
+    btVector3 needLo = sweptLo;
+    btVector3 needHi = sweptHi;
+    if (ObjectRecord* record = mutableRecordOf(&object)) {
+        // Contacts are kept up to the breaking distance of the pair, at most this object's own.
+        const int revision = shape.isCompound() ? static_cast<const btCompoundShape&>(shape).getUpdateRevision() : 0;
+        if (record->breakingShape != &shape || record->breakingRevision != revision) {
+            record->breakingShape = &shape;
             record->breakingRevision = revision;
-            record->breaking = shape->getContactBreakingThreshold(gContactBreakingThreshold);
+            record->breaking = shape.getContactBreakingThreshold(gContactBreakingThreshold);
         }
         const btVector3 reach(record->breaking, record->breaking, record->breaking);
-        lo -= reach;
-        hi += reach;
-        record->nearMin = lo;
-        record->nearMax = hi;
-        record->nearKnown = true;
+        record->nearMin = lo - reach;
+        record->nearMax = hi + reach;
+        // Bullet's broadphase leaf: replaced by the new box when apart from it, by the new box
+        // and a margin when the new box has left it, else kept.
+        if (record->leafProxy != proxy) {
+            record->leafProxy = proxy;
+            record->leafMin = proxy->m_aabbMin;
+            record->leafMax = proxy->m_aabbMax;
+        }
+        if (!meet(record->leafMin, record->leafMax, sweptLo, sweptHi)) {
+            record->leafMin = sweptLo;
+            record->leafMax = sweptHi;
+        } else if (!holds(record->leafMin, record->leafMax, sweptLo, sweptHi)) {
+            const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
+            record->leafMin = sweptLo - margin;
+            record->leafMax = sweptHi + margin;
+        }
+        record->boxesKnown = true;
+        needLo.setMin(record->nearMin);
+        needHi.setMax(record->nearMax);
+        needLo.setMin(record->leafMin);
+        needHi.setMax(record->leafMax);
     }
     btBroadphaseInterface& broadphase = *getBroadphase();
-    if (holds(proxy->m_aabbMin, proxy->m_aabbMax, lo, hi)) {
+    if (holds(proxy->m_aabbMin, proxy->m_aabbMax, needLo, needHi)) {
         // The same box again: the broadphase keeps the object among its moving ones (an
         // object left alone for two steps moves to the static tree, and back when it next
         // moves, which costs more than this).
@@ -135,14 +191,14 @@ void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& veloc
         return;
     }
     const btVector3 room = size * kRoomShare + btVector3(kRoomLeast, kRoomLeast, kRoomLeast);
-    lo -= room;
-    hi += room;
+    needLo -= room;
+    needHi += room;
     const btVector3 ahead = velocity * (info.m_timeStep * kStepsAhead);
     for (int axis = 0; axis < 3; ++axis) {
-        if (ahead[axis] > 0) hi[axis] += ahead[axis];
-        else lo[axis] += ahead[axis];
+        if (ahead[axis] > 0) needHi[axis] += ahead[axis];
+        else needLo[axis] += ahead[axis];
     }
-    broadphase.setAabb(proxy, lo, hi, m_dispatcher1);
+    broadphase.setAabb(proxy, needLo, needHi, m_dispatcher1);
 }
 
 }  // namespace tarmac::physics_detail

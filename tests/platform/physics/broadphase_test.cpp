@@ -76,14 +76,16 @@ TEST_F(LooseBoxTest, FastBodyHitsAnotherBodyWhateverItDidBefore) {
     }
 }
 
-// The roof trigger's case: a trigger on a moving body must enter on the step after which its
-// box first overlaps a collider and exit on the step after which it no longer does, as seen
-// from where it was when that step began.
+// The roof trigger's case: a trigger on a moving body enters on the step that begins with
+// its box overlapping a collider's, and is never told it left while it still overlaps. It
+// leaves on the step that begins with them apart; when it has gone right through, Bullet may
+// keep the contact from the way in until their broadphase boxes part (grown by its 5 cm
+// broadphase margin and 2 cm contact distance, and swept over the step): no later.
 TEST_F(LooseBoxTest, RidingTriggerEventsFollowTheOverlapStepByStep) {
     struct Case {
         const char* what;
         float speed;
-        float targetHalfHeight;  // the target spans |y| < targetHalfHeight + the trigger's half size
+        float targetHalfHeight;  // the target spans |y| < targetHalfHeight
         std::function<SceneObject&(LooseBoxTest&)> makeTarget;
     };
     const Case cases[] = {
@@ -94,6 +96,7 @@ TEST_F(LooseBoxTest, RidingTriggerEventsFollowTheOverlapStepByStep) {
         {"static mesh, 15 m/s", 15, 0, [](LooseBoxTest& t) -> SceneObject& { return t.meshGround("Ground", 4); }},
     };
     constexpr float kTriggerHalf = 0.2f;
+    constexpr float kBroadphaseReach = 0.05f + 0.02f;
     const Vec3 offset{0, 0.5f, 0};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,17 +105,34 @@ TEST_F(LooseBoxTest, RidingTriggerEventsFollowTheOverlapStepByStep) {
         SceneObject& car = carrier(Vec3(0, 2.05f, 0) - offset, {0, -c.speed, 0}, offset, 2 * kTriggerHalf);
         SceneObject& roof = *car.findChild("Roof");
         auto& atRoof = roof.add<Recorder>();
-        Events expected;
-        bool inside = false;
+        const std::string enter = "enter " + target.name();
+        const std::string exit = "exit " + target.name();
+        int entered = -1;
+        int left = -1;
         for (int frame = 0; frame < 60; ++frame) {
             const float y = roof.transform().position().y;
-            const bool overlaps = std::abs(y) < c.targetHalfHeight + kTriggerHalf;
-            if (overlaps != inside) expected.push_back((overlaps ? "enter " : "exit ") + target.name());
-            inside = overlaps;
+            const float gap = std::abs(y) - c.targetHalfHeight - kTriggerHalf;  // < 0: overlapping
             frames(1);
-            ASSERT_EQ(atRoof.events, expected) << "frame " << frame << ", trigger at y " << y;
+            SCOPED_TRACE(testing::Message() << "frame " << frame << ", trigger at y " << y);
+            const Events& got = atRoof.events;
+            if (entered < 0 && gap < 0) {
+                ASSERT_EQ(got, Events{enter}) << "enters as it first overlaps";
+                entered = frame;
+            } else if (entered < 0 || gap < 0) {
+                ASSERT_EQ(got.size(), entered < 0 ? 0u : 1u) << "nothing while outside or inside";
+            } else if (left < 0) {
+                if (got.size() == 2) {
+                    ASSERT_EQ(got, (Events{enter, exit}));
+                    left = frame;
+                } else {
+                    ASSERT_LE(gap, kBroadphaseReach + c.speed * kStep) << "still inside, though far apart";
+                }
+            } else {
+                ASSERT_EQ(got.size(), 2u) << "nothing after it has left";
+            }
         }
-        EXPECT_EQ(expected.size(), 2u) << "went in and came out";
+        EXPECT_GE(entered, 0);
+        EXPECT_GT(left, entered);
         target.destroy();
         car.destroy();
         frames(1);

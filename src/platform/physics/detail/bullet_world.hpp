@@ -44,11 +44,17 @@ struct ObjectRecord {
     ColliderLink* single = nullptr;  // the collider of a solo object
     std::uint32_t layerBits = 0;     // layers of its colliders
     std::uint32_t collideMask = 0;   // layers its colliders collide with
-    // Moving objects: the box that holds every contact the object can have this step (set
-    // with the broadphase boxes; `nearKnown` is false while it is not up to date).
-    bool nearKnown = false;
+    // Moving objects, set with the broadphase boxes (`boxesKnown` is false while they are not
+    // up to date): the box that holds every contact the object can make where it is now, and
+    // the box Bullet's broadphase would have for it, which decides how long a pair, and the
+    // contacts it keeps from earlier steps, lasts.
+    bool boxesKnown = false;
+    bool hadContacts = false;  // in a contact at the start of this step's collision pass
     btVector3 nearMin{0, 0, 0};
     btVector3 nearMax{0, 0, 0};
+    btVector3 leafMin{0, 0, 0};
+    btVector3 leafMax{0, 0, 0};
+    const btBroadphaseProxy* leafProxy = nullptr;  // the proxy the leaf box follows
     // Its shape's contact breaking distance, kept for the shape (and compound revision) it was
     // measured on.
     const btCollisionShape* breakingShape = nullptr;

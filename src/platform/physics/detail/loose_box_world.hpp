@@ -7,8 +7,10 @@
 // box is loose: grown around the object and ahead of its motion, and replaced only once the
 // object's own box leaves it. The broadphase then reports more pairs, but only as candidates:
 // contacts, trigger overlaps and query hits all come from the exact shape tests behind it.
-// Before those tests, a pair whose objects are too far apart to touch is passed over (its
-// contacts dropped, as Bullet's own tests would drop them).
+// Before those tests, a pair whose objects are too far apart to touch is passed over. Bullet
+// keeps a pair, with contact points that may outlive the overlap (a box that has gone right
+// through another keeps its deep point), for as long as their broadphase boxes meet: the
+// world follows the boxes Bullet would have and keeps such a pair just as long.
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
@@ -27,6 +29,8 @@ public:
     // Brings the broadphase boxes of the moving objects up to date: called by the step, and
     // before a query that goes through the broadphase.
     void updateAabbs() override;
+
+    void performDiscreteCollisionDetection() override;
 
 protected:
     void createPredictiveContacts(btScalar timeStep) override;
