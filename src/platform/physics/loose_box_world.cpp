@@ -37,28 +37,32 @@ Reach reachOf(const btBroadphaseProxy& p0, const btBroadphaseProxy& p1) {
     const bool moving0 = !r0->isStatic;
     const bool moving1 = !r1->isStatic;
     if ((moving0 && !r0->boxesKnown) || (moving1 && !r1->boxesKnown)) return Reach::Near;
-    if (meet(moving0 ? r0->nearMin : p0.m_aabbMin, moving0 ? r0->nearMax : p0.m_aabbMax, moving1 ? r1->nearMin : p1.m_aabbMin,
-             moving1 ? r1->nearMax : p1.m_aabbMax))
+    if (meet(moving0 ? r0->nearMin : p0.m_aabbMin, moving0 ? r0->nearMax : p0.m_aabbMax,
+             moving1 ? r1->nearMin : p1.m_aabbMin, moving1 ? r1->nearMax : p1.m_aabbMax))
         return Reach::Near;
     // Only a pair whose objects are both in some contact can hold a kept contact.
     if ((moving0 && !r0->hadContacts) || (moving1 && !r1->hadContacts)) return Reach::Apart;
-    if (meet(moving0 ? r0->leafMin : p0.m_aabbMin, moving0 ? r0->leafMax : p0.m_aabbMax, moving1 ? r1->leafMin : p1.m_aabbMin,
-             moving1 ? r1->leafMax : p1.m_aabbMax))
+    if (meet(moving0 ? r0->leafMin : p0.m_aabbMin, moving0 ? r0->leafMax : p0.m_aabbMax,
+             moving1 ? r1->leafMin : p1.m_aabbMin, moving1 ? r1->leafMax : p1.m_aabbMax))
         return Reach::Kept;
     return Reach::Apart;
 }
 
-ObjectRecord* mutableRecordOf(const btCollisionObject* object) { return static_cast<ObjectRecord*>(object->getUserPointer()); }
+ObjectRecord* mutableRecordOf(const btCollisionObject* object) {
+    return static_cast<ObjectRecord*>(object->getUserPointer());
+}
 
 }  // namespace
 
-LooseBoxWorld::LooseBoxWorld(btCollisionDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                             btCollisionConfiguration* configuration, const std::vector<BodyState*>& bodies)
+LooseBoxWorld::LooseBoxWorld(btCollisionDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* configuration,
+                             const std::vector<BodyState*>& bodies)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), bodies_(bodies) {
     dispatcher->setNearCallback(&LooseBoxWorld::nearCallback);
 }
 
-void LooseBoxWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void LooseBoxWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info) {
     const Reach reach = reachOf(*pair.m_pProxy0, *pair.m_pProxy1);
     if (reach == Reach::Near || (reach == Reach::Kept && pair.m_algorithm)) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -138,7 +142,8 @@ void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& veloc
     // The box Bullet would set: a body's is also swept to where it is headed this step.
     btVector3 sweptLo = lo;
     btVector3 sweptHi = hi;
-    if (info.m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY && !object.isStaticOrKinematicObject()) {
+    if (info.m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !object.isStaticOrKinematicObject()) {
         btVector3 lo2;
         btVector3 hi2;
         shape.getAabb(object.getInterpolationWorldTransform(), lo2, hi2);
@@ -195,8 +200,10 @@ void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& veloc
     needHi += room;
     const btVector3 ahead = velocity * (info.m_timeStep * kStepsAhead);
     for (int axis = 0; axis < 3; ++axis) {
-        if (ahead[axis] > 0) needHi[axis] += ahead[axis];
-        else needLo[axis] += ahead[axis];
+        if (ahead[axis] > 0)
+            needHi[axis] += ahead[axis];
+        else
+            needLo[axis] += ahead[axis];
     }
     broadphase.setAabb(proxy, needLo, needHi, m_dispatcher1);
 }

@@ -50,10 +50,7 @@ TEST_F(LooseBoxTest, FastBodyHitsAnotherBodyWhateverItDidBefore) {
         float awaySpeed;  // speed away from the target during those steps
     };
     const Case cases[] = {
-        {"slow", 3, 0, 0},
-        {"fast", 12, 0, 0},
-        {"very fast", 25, 0, 0},
-        {"at rest first", 12, 30, 0},
+        {"slow", 3, 0, 0},           {"fast", 12, 0, 0}, {"very fast", 25, 0, 0}, {"at rest first", 12, 30, 0},
         {"turning back", 12, 30, 4},
     };
     for (const Case& c : cases) {
@@ -89,8 +86,10 @@ TEST_F(LooseBoxTest, RidingTriggerEventsFollowTheOverlapStepByStep) {
         std::function<SceneObject&(LooseBoxTest&)> makeTarget;
     };
     const Case cases[] = {
-        {"static trigger, 5 m/s", 5, 0.5f, [](LooseBoxTest& t) -> SceneObject& { return t.box("Gate", Vec3(0), Vec3(1), true); }},
-        {"static trigger, 15 m/s", 15, 0.5f, [](LooseBoxTest& t) -> SceneObject& { return t.box("Gate", Vec3(0), Vec3(1), true); }},
+        {"static trigger, 5 m/s", 5, 0.5f,
+         [](LooseBoxTest& t) -> SceneObject& { return t.box("Gate", Vec3(0), Vec3(1), true); }},
+        {"static trigger, 15 m/s", 15, 0.5f,
+         [](LooseBoxTest& t) -> SceneObject& { return t.box("Gate", Vec3(0), Vec3(1), true); }},
         {"static solid", 15, 0.5f, [](LooseBoxTest& t) -> SceneObject& { return t.box("Post", Vec3(0), Vec3(1)); }},
         {"static mesh, 5 m/s", 5, 0, [](LooseBoxTest& t) -> SceneObject& { return t.meshGround("Ground", 4); }},
         {"static mesh, 15 m/s", 15, 0, [](LooseBoxTest& t) -> SceneObject& { return t.meshGround("Ground", 4); }},
