@@ -187,9 +187,9 @@ void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& veloc
     }
     btBroadphaseInterface& broadphase = *getBroadphase();
     if (holds(proxy->m_aabbMin, proxy->m_aabbMax, needLo, needHi)) {
-        // The same box again: the broadphase keeps the object among its moving ones (an
-        // object left alone for two steps moves to the static tree, and back when it next
-        // moves, which costs more than this).
+        // The same box again, which keeps the object among the broadphase's moving ones (left
+        // alone for two steps it would move to the static tree, and back when it next moves:
+        // measured, no cheaper in all).
         const btVector3 keepMin = proxy->m_aabbMin;
         const btVector3 keepMax = proxy->m_aabbMax;
         broadphase.setAabb(proxy, keepMin, keepMax, m_dispatcher1);
