@@ -6,6 +6,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/detail/bullet_world.hpp"
+#include "platform/physics/detail/triangle_contacts.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace tarmac::physics_detail {
@@ -74,7 +75,8 @@ bool WorldImpl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBro
 
 WorldImpl::WorldImpl(Engine& engineRef, PhysicsWorld& ownerRef) : engine(engineRef), owner(ownerRef), log(engineRef.log()) {
     layerRows.fill(0xFFFFFFFFu);
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's set-up with our own capsule-triangle contacts.
+    configuration_ = std::make_unique<ContactConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

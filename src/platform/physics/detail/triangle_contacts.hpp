@@ -1,0 +1,55 @@
+#pragma once
+// Capsule against triangle contacts without the general convex solver: the closest points of
+// the capsule's axis and the triangle, found exactly, give the contact that the general
+// solver would find by iteration. Private to the physics layer.
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+
+namespace tarmac::physics_detail {
+
+// Closest points of a segment and a triangle whose distance the caller can trust as it is.
+struct SegmentTriangleClosest {
+    enum class Kind {
+        Separated,  // pairs[0] is the closest pair; pairs[1] too when count is 2
+        Far,        // further apart than the reach asked for; nothing else is set
+        Unsure,     // the segment meets the triangle, or the triangle has no area: no clear normal
+    };
+    struct Pair {
+        btVector3 onSegment{0, 0, 0};
+        btVector3 onTriangle{0, 0, 0};
+        btScalar distance = 0;
+    };
+    Kind kind = Kind::Far;
+    int count = 0;
+    // A segment over the face all along has its closest points anywhere when it lies level;
+    // then both ends (those within reach) are given, nearest first, so that it rests on both.
+    Pair pairs[2];
+};
+
+// The closest points of segment p0-p1 and triangle a, b, c, or Far when every point of the
+// segment is more than `reach` from the triangle's plane or the triangle itself. A segment
+// over the face gets both its ends when both are within reach.
+SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a, const btVector3& b,
+                                              const btVector3& c, btScalar reach);
+
+// Bullet's default collision set-up with its own capsule-triangle algorithm (both argument
+// orders, for contacts and for closest-point queries). Cases without a clear normal are handed
+// to the create function Bullet would have used.
+class ContactConfiguration final : public btDefaultCollisionConfiguration {
+public:
+    ContactConfiguration();
+    ~ContactConfiguration() override;
+
+    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int proxyType0, int proxyType1) override;
+    btCollisionAlgorithmCreateFunc* getClosestPointsAlgorithmCreateFunc(int proxyType0, int proxyType1) override;
+
+private:
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleTriangle_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> triangleCapsule_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleTriangleClosest_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> triangleCapsuleClosest_;
+};
+
+}  // namespace tarmac::physics_detail

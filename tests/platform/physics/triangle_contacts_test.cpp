@@ -1,0 +1,225 @@
+// The capsule-triangle contacts against Bullet's general convex solver on a table of poses,
+// in both argument orders and for closest-point queries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/physics/detail/triangle_contacts.hpp"
+
+namespace tarmac::physics_detail {
+namespace {
+
+constexpr btScalar kRadius = 0.06f;
+constexpr btScalar kStraight = 0.18f;  // the car capsules: 0.3 long in all
+constexpr btScalar kThreshold = 0.02f;
+
+struct Contact {
+    btVector3 normalOnB;
+    btVector3 onA;
+    btVector3 onB;
+    btScalar depth;
+};
+
+// One dispatcher with its configuration; finds the algorithm for a pair and runs it once.
+template <class Configuration>
+struct Detector {
+    Configuration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+
+    std::vector<Contact> contacts(const btCollisionObject& a, const btCollisionObject& b, bool closestPoints) {
+        btCollisionObjectWrapper wrapA(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper wrapB(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+        btPersistentManifold* manifold = nullptr;
+        if (!closestPoints) {
+            manifold = dispatcher.getNewManifold(&a, &b);
+            manifold->setContactBreakingThreshold(kThreshold);
+        }
+        btCollisionAlgorithm* algorithm =
+            dispatcher.findAlgorithm(&wrapA, &wrapB, manifold, closestPoints ? BT_CLOSEST_POINT_ALGORITHMS : BT_CONTACT_POINT_ALGORITHMS);
+        EXPECT_NE(algorithm, nullptr);
+        std::vector<Contact> out;
+        if (algorithm) {
+            btManifoldResult result(&wrapA, &wrapB);
+            if (manifold) result.setPersistentManifold(manifold);
+            btDispatcherInfo info;
+            algorithm->processCollision(&wrapA, &wrapB, info, &result);
+            btManifoldArray manifolds;
+            algorithm->getAllContactManifolds(manifolds);
+            const btPersistentManifold* seen = manifold ? manifold : (manifolds.size() > 0 ? manifolds[0] : nullptr);
+            for (int i = 0; seen && i < seen->getNumContacts(); ++i) {
+                const btManifoldPoint& p = seen->getContactPoint(i);
+                out.push_back(Contact{p.m_normalWorldOnB, p.m_positionWorldOnA, p.m_positionWorldOnB, p.getDistance()});
+            }
+            // The deepest first.
+            std::sort(out.begin(), out.end(), [](const Contact& x, const Contact& y) { return x.depth < y.depth; });
+            algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(algorithm);
+        }
+        if (manifold) dispatcher.releaseManifold(manifold);
+        return out;
+    }
+};
+
+struct Pose {
+    btVector3 position;
+    btVector3 axis;  // rotation axis (any length) and angle
+    btScalar angle;
+    btTransform transform() const { return btTransform(btQuaternion(axis.normalized(), angle), position); }
+};
+
+struct Case {
+    std::string name;
+    std::vector<btVector3> triangle;  // in the triangle's frame
+    Pose capsule;                     // in the triangle's frame; the capsule lies along its x axis
+    int contacts;             // how many, at the manifold's threshold: a level capsule over the face gets both ends
+    bool uniquePoint = true;  // false: the closest points form a line, any point on it is right
+};
+
+const std::vector<btVector3> kTriangle{{0, 0, 0}, {2, 0, 2}, {2, 0, 0}};
+
+const std::vector<Case> kCases = {
+    {"tilted above the face, touching", kTriangle, {{1.4f, 0.06f + 0.09f * 0.17365f, 0.5f}, {0, 0, 1}, 0.17453f}, 1},
+    {"tilted into the face", kTriangle, {{1.4f, 0.03f, 0.5f}, {0, 0, 1}, 0.17453f}, 2},
+    {"tilted over the face, within the threshold", kTriangle, {{1.4f, 0.09f, 0.5f}, {0, 0, 1}, 0.17453f}, 1},
+    {"tilted over the face, beyond the threshold", kTriangle, {{1.4f, 0.11f, 0.5f}, {0, 0, 1}, 0.17453f}, 0},
+    {"standing on the face", kTriangle, {{1.5f, 0.135f, 0.4f}, {0, 0, 1}, 1.5708f}, 1},
+    {"standing under the face", kTriangle, {{1.5f, -0.14f, 0.4f}, {0, 0, 1}, 1.5708f}, 1},
+    {"lying flat on the face", kTriangle, {{1.4f, 0.05f, 0.4f}, {0, 1, 0}, 0.3f}, 2, false},
+    {"across the slanted edge, outside", kTriangle, {{0.9f, 0.03f, 1.05f}, {0, 1, 0}, 0.5f}, 1},
+    {"beside the slanted edge, parallel to it", kTriangle, {{0.95f, 0.0f, 1.05f}, {0, 1, 0}, -0.7854f}, 1, false},
+    {"near the corner at the origin", kTriangle, {{-0.03f, 0.04f, -0.02f}, {1, 2, 0}, 0.9f}, 1},
+    {"pointing at the corner at the origin", kTriangle, {{-0.13f, 0.0f, -0.03f}, {0, 1, 0}, 0.3f}, 1},
+    {"near the far corner, below the plane", kTriangle, {{2.06f, -0.03f, -0.04f}, {3, 1, 2}, 1.1f}, 1},
+    {"past the edge beyond the threshold", kTriangle, {{1.0f, 0.0f, -0.2f}, {0, 1, 0}, 0.2f}, 0},
+    {"through the face", kTriangle, {{1.5f, 0.0f, 0.4f}, {0, 0, 1}, 1.2f}, 1},
+    {"along the face, sunk past its axis", kTriangle, {{1.4f, -0.01f, 0.5f}, {0, 0, 1}, 0.05f}, 2},
+    {"near a sliver", {{0, 0, 0}, {1, 0, 0}, {2, 0, 1e-6f}}, {{1.0f, 0.05f, 0.0f}, {0, 1, 0}, 0.4f}, 1},
+    {"near a triangle with one point", {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}, {{1.0f, 0.05f, 0.01f}, {0, 1, 0}, 0.4f}, 1},
+    {"over a large triangle", {{-8, 0, -8}, {8, 0, 8}, {8, 0, -8}}, {{3.0f, 0.04f, -2.0f}, {1, 0, 1}, 0.2f}, 2},
+};
+
+// The triangle sits somewhere in the world, turned: the contact must come back in world terms.
+const btTransform kTrianglePose(btQuaternion(btVector3(1, 2, 3).normalized(), 0.7f), btVector3(3, -1, 2));
+
+class TriangleContactsTest : public ::testing::Test {
+protected:
+    Detector<btDefaultCollisionConfiguration> bullet;
+    Detector<ContactConfiguration> ours;
+    btCapsuleShapeX capsuleShape{kRadius, kStraight};
+};
+
+btScalar distanceToSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+    const btVector3 ab = b - a;
+    const btScalar t = ab.length2() > 0 ? std::clamp((p - a).dot(ab) / ab.length2(), btScalar(0), btScalar(1)) : 0;
+    return (p - (a + ab * t)).length();
+}
+
+void expectSameContact(const std::vector<Contact>& got, const std::vector<Contact>& want, const Case& c, bool closestPoints) {
+    ASSERT_EQ(got.empty(), want.empty());
+    // Closest-point queries keep their own, narrower threshold.
+    if (!closestPoints) {
+        ASSERT_EQ(static_cast<int>(got.size()), c.contacts) << "the table's expectation is off";
+    }
+    if (got.empty()) return;
+    // The general solver gives one point a run; ours gives the same deepest one.
+    ASSERT_EQ(want.size(), 1u);
+    const Contact& deepest = got.front();
+    EXPECT_NEAR(deepest.depth, want[0].depth, 3e-4f);
+    EXPECT_GT(deepest.normalOnB.dot(want[0].normalOnB), 0.9995f);
+    if (c.uniquePoint) {
+        EXPECT_LT((deepest.onB - want[0].onB).length(), 2e-3f);
+        EXPECT_LT((deepest.onA - want[0].onA).length(), 2e-3f);
+    } else if (got.size() == 2) {
+        // A level capsule rests on both ends; the solver's point lies between them.
+        EXPECT_LT(distanceToSegment(want[0].onA, got[0].onA, got[1].onA), 2e-3f);
+    }
+    for (const Contact& g : got) {
+        // Points are reported on both shapes' surfaces, one depth apart along the normal.
+        EXPECT_LT((g.onA - (g.onB + g.normalOnB * g.depth)).length(), 1e-4f);
+        EXPECT_GT(g.normalOnB.dot(deepest.normalOnB), 0.9999f);
+    }
+}
+
+TEST_F(TriangleContactsTest, MatchesTheGeneralSolverInEitherOrderAndForClosestPoints) {
+    for (const Case& c : kCases) {
+        btTriangleShape triangleShape(c.triangle[0], c.triangle[1], c.triangle[2]);
+        triangleShape.setMargin(0);  // as the world's meshes hand their triangles over
+        btCollisionObject triangle;
+        triangle.setCollisionShape(&triangleShape);
+        triangle.setWorldTransform(kTrianglePose);
+        btCollisionObject capsule;
+        capsule.setCollisionShape(&capsuleShape);
+        capsule.setWorldTransform(kTrianglePose * c.capsule.transform());
+        for (const bool closestPoints : {false, true})
+            for (const bool capsuleFirst : {true, false}) {
+                SCOPED_TRACE(c.name + (closestPoints ? ", closest points" : ", contacts") + (capsuleFirst ? ", capsule first" : ", triangle first"));
+                const btCollisionObject& a = capsuleFirst ? capsule : triangle;
+                const btCollisionObject& b = capsuleFirst ? triangle : capsule;
+                expectSameContact(ours.contacts(a, b, closestPoints), bullet.contacts(a, b, closestPoints), c, closestPoints);
+            }
+    }
+}
+
+TEST_F(TriangleContactsTest, TakesTheTrianglesMarginIntoAccount) {
+    btTriangleShape triangleShape(kTriangle[0], kTriangle[1], kTriangle[2]);
+    triangleShape.setMargin(0.01f);
+    btCollisionObject triangle;
+    triangle.setCollisionShape(&triangleShape);
+    triangle.setWorldTransform(kTrianglePose);
+    btCollisionObject capsule;
+    capsule.setCollisionShape(&capsuleShape);
+    for (const btScalar height : {0.05f, 0.08f, 0.085f}) {
+        SCOPED_TRACE(height);
+        capsule.setWorldTransform(kTrianglePose * Pose{{1.4f, height, 0.5f}, {0, 0, 1}, 0.1f}.transform());
+        const std::vector<Contact> got = ours.contacts(capsule, triangle, false);
+        const std::vector<Contact> want = bullet.contacts(capsule, triangle, false);
+        ASSERT_FALSE(got.empty());
+        ASSERT_EQ(want.size(), 1u);
+        EXPECT_NEAR(got[0].depth, want[0].depth, 3e-4f);
+        EXPECT_LT((got[0].onB - want[0].onB).length(), 2e-3f);
+    }
+}
+
+// The geometry on its own: the three answers and where each begins.
+TEST(SegmentTriangleTest, SortsPairsIntoSeparatedFarAndUnsure) {
+    using Kind = SegmentTriangleClosest::Kind;
+    struct Row {
+        const char* name;
+        btVector3 p0, p1;
+        Kind kind;
+        btScalar distance;
+        int count = 1;
+    };
+    const btVector3 a(0, 0, 0), b(2, 0, 2), c(2, 0, 0);
+    const Row rows[] = {
+        {"above the face, tilted", {1.5f, 0.2f, 0.5f}, {1.6f, 0.3f, 0.5f}, Kind::Separated, 0.2f, 2},
+        {"above the face, steep", {1.5f, 0.2f, 0.5f}, {1.5f, 0.8f, 0.6f}, Kind::Separated, 0.2f, 1},
+        {"level over the face", {1.2f, 0.3f, 0.5f}, {1.7f, 0.3f, 0.5f}, Kind::Separated, 0.3f, 2},
+        {"just within reach", {1.5f, 0.5f, 0.5f}, {1.6f, 0.6f, 0.5f}, Kind::Separated, 0.5f},
+        {"out of reach above", {1.5f, 0.51f, 0.5f}, {1.6f, 0.6f, 0.5f}, Kind::Far, 0},
+        {"out of reach beside", {3.0f, 0.0f, 0.5f}, {3.0f, 0.1f, 0.9f}, Kind::Far, 0},
+        {"over the edge to the side", {2.3f, 0.4f, 1.0f}, {2.3f, -0.4f, 1.0f}, Kind::Separated, 0.3f},
+        {"through the face", {1.5f, 0.1f, 0.5f}, {1.5f, -0.1f, 0.5f}, Kind::Unsure, 0},
+        {"ending on the face", {1.5f, 0.0f, 0.5f}, {1.5f, 0.2f, 0.5f}, Kind::Unsure, 0},
+        {"a point over a corner", {-0.3f, 0.3f, 0.0f}, {-0.3f, 0.3f, 0.0f}, Kind::Separated, 0.424264f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const SegmentTriangleClosest got = closestSegmentTriangle(r.p0, r.p1, a, b, c, 0.5f);
+        ASSERT_EQ(got.kind, r.kind);
+        if (r.kind != Kind::Separated) continue;
+        ASSERT_EQ(got.count, r.count);
+        EXPECT_NEAR(got.pairs[0].distance, r.distance, 1e-5f);
+        for (int i = 0; i < got.count; ++i) {
+            EXPECT_NEAR((got.pairs[i].onSegment - got.pairs[i].onTriangle).length(), got.pairs[i].distance, 1e-5f);
+            EXPECT_LE(got.pairs[0].distance, got.pairs[i].distance);
+        }
+    }
+    // A triangle without area gives no normal, however near.
+    EXPECT_EQ(closestSegmentTriangle({0, 1, 0}, {1, 1, 0}, a, a, c, 5).kind, Kind::Unsure);
+}
+
+}  // namespace
+}  // namespace tarmac::physics_detail
