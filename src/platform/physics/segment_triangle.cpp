@@ -79,13 +79,12 @@ PointPair closestOfSegments(const btVector3& p0, const btVector3& p1, const btVe
     return {onP, onQ, (onP - onQ).length2()};
 }
 
-// Whether point q of the triangle's plane lies inside the triangle (edges included).
+}  // namespace
+
 bool insideTriangle(const btVector3& q, const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& normal) {
     return (b - a).cross(q - a).dot(normal) >= 0 && (c - b).cross(q - b).dot(normal) >= 0 &&
            (a - c).cross(q - c).dot(normal) >= 0;
 }
-
-}  // namespace
 
 SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a, const btVector3& b,
                                               const btVector3& c, btScalar reach) {

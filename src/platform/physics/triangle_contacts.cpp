@@ -1,5 +1,6 @@
-// The capsule-triangle algorithm Bullet runs for each mesh triangle near a capsule, reporting
-// into the persistent manifold the way Bullet's own sphere-triangle algorithm does.
+// The capsule-triangle and box-triangle algorithms Bullet runs for each mesh triangle near a
+// capsule or a box, reporting into the persistent manifold the way Bullet's own
+// sphere-triangle algorithm does.
 #include <new>
 
 #include "platform/physics/detail/triangle_contacts.hpp"
@@ -7,11 +8,58 @@
 namespace tarmac::physics_detail {
 namespace {
 
-class CapsuleTriangleAlgorithm final : public btActivatingCollisionAlgorithm {
+enum class Convex { Capsule, Box };
+
+// What the exact tests found, in the triangle's frame.
+struct Found {
+    enum class Kind { Contacts, Nothing, Unsure };
+    struct Point {
+        btVector3 normal;      // unit, from the triangle towards the convex shape
+        btVector3 onTriangle;  // closest point on the triangle's core
+        btScalar distance;     // between the two cores
+    };
+    Kind kind = Kind::Nothing;
+    int count = 0;
+    Point points[4];
+    btScalar convexMargin = 0;  // the rounding around the convex shape's core
+};
+
+Found findCapsule(const btCapsuleShape& capsule, const btTransform& pose, const btTriangleShape& triangle, btScalar reach) {
+    Found found;
+    found.convexMargin = capsule.getRadius();
+    const btVector3 halfAxis = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    const SegmentTriangleClosest closest =
+        closestSegmentTriangle(pose.getOrigin() + halfAxis, pose.getOrigin() - halfAxis, triangle.m_vertices1[0], triangle.m_vertices1[1],
+                               triangle.m_vertices1[2], reach + found.convexMargin);
+    if (closest.kind == SegmentTriangleClosest::Kind::Unsure) found.kind = Found::Kind::Unsure;
+    if (closest.kind != SegmentTriangleClosest::Kind::Separated) return found;
+    found.kind = Found::Kind::Contacts;
+    found.count = closest.count;
+    for (int i = 0; i < closest.count; ++i) {
+        const SegmentTriangleClosest::Pair& pair = closest.pairs[i];
+        found.points[i] = {(pair.onSegment - pair.onTriangle) / pair.distance, pair.onTriangle, pair.distance};
+    }
+    return found;
+}
+
+Found findBox(const btBoxShape& box, const btTransform& pose, const btTriangleShape& triangle, btScalar reach) {
+    Found found;
+    found.convexMargin = box.getMargin();
+    const BoxTriangleClosest closest = closestBoxTriangle(pose, box.getHalfExtentsWithoutMargin(), triangle.m_vertices1[0],
+                                                          triangle.m_vertices1[1], triangle.m_vertices1[2], reach + found.convexMargin);
+    if (closest.kind == BoxTriangleClosest::Kind::Unsure) found.kind = Found::Kind::Unsure;
+    if (closest.kind != BoxTriangleClosest::Kind::Separated) return found;
+    found.kind = Found::Kind::Contacts;
+    found.count = closest.count;
+    for (int i = 0; i < closest.count; ++i) found.points[i] = {closest.normal, closest.corners[i].onTriangle, closest.corners[i].distance};
+    return found;
+}
+
+class TriangleContactAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
-    CapsuleTriangleAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                             const btCollisionObjectWrapper* body1, bool swapped, btCollisionAlgorithmCreateFunc* fallback)
-        : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold), swapped_(swapped), fallback_(fallback) {
+    TriangleContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                             const btCollisionObjectWrapper* body1, Convex convex, bool swapped, btCollisionAlgorithmCreateFunc* fallback)
+        : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold), convex_(convex), swapped_(swapped), fallback_(fallback) {
         // Closest-point queries come without a manifold.
         if (!manifold_) {
             manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
@@ -19,38 +67,34 @@ public:
         }
     }
 
-    ~CapsuleTriangleAlgorithm() override {
+    ~TriangleContactAlgorithm() override {
         if (ownManifold_) m_dispatcher->releaseManifold(manifold_);
     }
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override {
-        const btCollisionObjectWrapper* capsuleWrap = swapped_ ? body1 : body0;
+        const btCollisionObjectWrapper* convexWrap = swapped_ ? body1 : body0;
         const btCollisionObjectWrapper* triangleWrap = swapped_ ? body0 : body1;
-        const auto& capsule = *static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
         const auto& triangle = *static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
         resultOut->setPersistentManifold(manifold_);
 
-        // The capsule's axis in the triangle's frame.
         const btTransform& trianglePose = triangleWrap->getWorldTransform();
-        const btTransform toTriangle = trianglePose.inverseTimes(capsuleWrap->getWorldTransform());
-        const btVector3 halfAxis = toTriangle.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-        const btVector3 p0 = toTriangle.getOrigin() + halfAxis;
-        const btVector3 p1 = toTriangle.getOrigin() - halfAxis;
-        const btScalar radius = capsule.getRadius();
+        const btTransform convexPose = trianglePose.inverseTimes(convexWrap->getWorldTransform());
         const btScalar margin = triangle.getMargin();
         const btScalar threshold = manifold_->getContactBreakingThreshold() + resultOut->m_closestPointDistanceThreshold;
-        const SegmentTriangleClosest closest = closestSegmentTriangle(
-            p0, p1, triangle.m_vertices1[0], triangle.m_vertices1[1], triangle.m_vertices1[2], radius + margin + threshold);
+        const btScalar reach = margin + threshold;  // beyond the convex shape's own margin
+        const Found found = convex_ == Convex::Capsule
+                                ? findCapsule(*static_cast<const btCapsuleShape*>(convexWrap->getCollisionShape()), convexPose, triangle, reach)
+                                : findBox(*static_cast<const btBoxShape*>(convexWrap->getCollisionShape()), convexPose, triangle, reach);
 
-        if (closest.kind == SegmentTriangleClosest::Kind::Unsure) {
+        if (found.kind == Found::Kind::Unsure) {
             runFallback(body0, body1, dispatchInfo, resultOut);
         } else {
-            for (int i = 0; i < closest.count; ++i) {
-                const SegmentTriangleClosest::Pair& pair = closest.pairs[i];
-                const btVector3 normal = trianglePose.getBasis() * ((pair.onSegment - pair.onTriangle) / pair.distance);
-                const btVector3 onTriangle = trianglePose * pair.onTriangle + normal * margin;
-                const btScalar depth = pair.distance - radius - margin;
+            for (int i = 0; i < found.count; ++i) {
+                const Found::Point& p = found.points[i];
+                const btVector3 normal = trianglePose.getBasis() * p.normal;
+                const btVector3 onTriangle = trianglePose * p.onTriangle + normal * margin;
+                const btScalar depth = p.distance - found.convexMargin - margin;
                 // The normal is reported on the second body, pointing towards the first.
                 if (swapped_) resultOut->addContactPoint(-normal, onTriangle + normal * depth, depth);
                 else resultOut->addContactPoint(normal, onTriangle, depth);
@@ -82,46 +126,64 @@ private:
 
     btPersistentManifold* manifold_;
     bool ownManifold_ = false;
+    Convex convex_;
     bool swapped_;
     btCollisionAlgorithmCreateFunc* fallback_;
 };
 
-struct CapsuleTriangleCreateFunc final : btCollisionAlgorithmCreateFunc {
-    CapsuleTriangleCreateFunc(bool swapped, btCollisionAlgorithmCreateFunc* fallbackFunc) : fallback(fallbackFunc) { m_swapped = swapped; }
+struct TriangleContactCreateFunc final : btCollisionAlgorithmCreateFunc {
+    TriangleContactCreateFunc(Convex convexShape, bool swapped, btCollisionAlgorithmCreateFunc* fallbackFunc)
+        : convex(convexShape), fallback(fallbackFunc) {
+        m_swapped = swapped;
+    }
 
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1) override {
         // Bullet's pool owns the memory; the dispatcher destroys and frees the algorithm.
-        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleTriangleAlgorithm));
-        return new (memory) CapsuleTriangleAlgorithm(ci, body0, body1, m_swapped, fallback);
+        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriangleContactAlgorithm));
+        return new (memory) TriangleContactAlgorithm(ci, body0, body1, convex, m_swapped, fallback);
     }
 
+    Convex convex;
     btCollisionAlgorithmCreateFunc* fallback;
 };
 
 }  // namespace
 
-ContactConfiguration::ContactConfiguration()
-    : capsuleTriangle_(std::make_unique<CapsuleTriangleCreateFunc>(
-          false, btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE))),
-      triangleCapsule_(std::make_unique<CapsuleTriangleCreateFunc>(
-          true, btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE))),
-      capsuleTriangleClosest_(std::make_unique<CapsuleTriangleCreateFunc>(
-          false, btDefaultCollisionConfiguration::getClosestPointsAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE))),
-      triangleCapsuleClosest_(std::make_unique<CapsuleTriangleCreateFunc>(
-          true, btDefaultCollisionConfiguration::getClosestPointsAlgorithmCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE))) {}
+ContactConfiguration::ContactConfiguration() {
+    using Base = btDefaultCollisionConfiguration;
+    const auto make = [this](Convex convex, int convexType, bool closest, bool swapped) {
+        const int first = swapped ? TRIANGLE_SHAPE_PROXYTYPE : convexType;
+        const int second = swapped ? convexType : TRIANGLE_SHAPE_PROXYTYPE;
+        btCollisionAlgorithmCreateFunc* fallback =
+            closest ? Base::getClosestPointsAlgorithmCreateFunc(first, second) : Base::getCollisionAlgorithmCreateFunc(first, second);
+        return std::make_unique<TriangleContactCreateFunc>(convex, swapped, fallback);
+    };
+    capsuleTriangle_ = make(Convex::Capsule, CAPSULE_SHAPE_PROXYTYPE, false, false);
+    triangleCapsule_ = make(Convex::Capsule, CAPSULE_SHAPE_PROXYTYPE, false, true);
+    capsuleTriangleClosest_ = make(Convex::Capsule, CAPSULE_SHAPE_PROXYTYPE, true, false);
+    triangleCapsuleClosest_ = make(Convex::Capsule, CAPSULE_SHAPE_PROXYTYPE, true, true);
+    boxTriangle_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, false, false);
+    triangleBox_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, false, true);
+    boxTriangleClosest_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, true, false);
+    triangleBoxClosest_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, true, true);
+}
 
 ContactConfiguration::~ContactConfiguration() = default;
 
 btCollisionAlgorithmCreateFunc* ContactConfiguration::getCollisionAlgorithmCreateFunc(int proxyType0, int proxyType1) {
     if (proxyType0 == CAPSULE_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE) return capsuleTriangle_.get();
     if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == CAPSULE_SHAPE_PROXYTYPE) return triangleCapsule_.get();
+    if (proxyType0 == BOX_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE) return boxTriangle_.get();
+    if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == BOX_SHAPE_PROXYTYPE) return triangleBox_.get();
     return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(proxyType0, proxyType1);
 }
 
 btCollisionAlgorithmCreateFunc* ContactConfiguration::getClosestPointsAlgorithmCreateFunc(int proxyType0, int proxyType1) {
     if (proxyType0 == CAPSULE_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE) return capsuleTriangleClosest_.get();
     if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == CAPSULE_SHAPE_PROXYTYPE) return triangleCapsuleClosest_.get();
+    if (proxyType0 == BOX_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE) return boxTriangleClosest_.get();
+    if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == BOX_SHAPE_PROXYTYPE) return triangleBoxClosest_.get();
     return btDefaultCollisionConfiguration::getClosestPointsAlgorithmCreateFunc(proxyType0, proxyType1);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace {
 constexpr btScalar kRadius = 0.06f;
 constexpr btScalar kStraight = 0.18f;  // the car capsules: 0.3 long in all
 constexpr btScalar kThreshold = 0.02f;
+// The car's body box, with the margin the shape builder gives it.
+const btVector3 kBoxHalf(0.23f, 0.07f, 0.48f);
+constexpr btScalar kBoxMargin = 0.014f;
 
 struct Contact {
     btVector3 normalOnB;
@@ -72,14 +76,15 @@ struct Pose {
 struct Case {
     std::string name;
     std::vector<btVector3> triangle;  // in the triangle's frame
-    Pose capsule;                     // in the triangle's frame; the capsule lies along its x axis
+    Pose pose;                        // of the capsule (along its x axis) or the box, in the triangle's frame
     int contacts;             // how many, at the manifold's threshold: a level capsule over the face gets both ends
     bool uniquePoint = true;  // false: the closest points form a line, any point on it is right
 };
 
 const std::vector<btVector3> kTriangle{{0, 0, 0}, {2, 0, 2}, {2, 0, 0}};
+const std::vector<btVector3> kLarge{{-8, 0, -8}, {8, 0, 8}, {8, 0, -8}};
 
-const std::vector<Case> kCases = {
+const std::vector<Case> kCapsuleCases = {
     {"tilted above the face, touching", kTriangle, {{1.4f, 0.06f + 0.09f * 0.17365f, 0.5f}, {0, 0, 1}, 0.17453f}, 1},
     {"tilted into the face", kTriangle, {{1.4f, 0.03f, 0.5f}, {0, 0, 1}, 0.17453f}, 2},
     {"tilted over the face, within the threshold", kTriangle, {{1.4f, 0.09f, 0.5f}, {0, 0, 1}, 0.17453f}, 1},
@@ -97,7 +102,27 @@ const std::vector<Case> kCases = {
     {"along the face, sunk past its axis", kTriangle, {{1.4f, -0.01f, 0.5f}, {0, 0, 1}, 0.05f}, 2},
     {"near a sliver", {{0, 0, 0}, {1, 0, 0}, {2, 0, 1e-6f}}, {{1.0f, 0.05f, 0.0f}, {0, 1, 0}, 0.4f}, 1},
     {"near a triangle with one point", {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}, {{1.0f, 0.05f, 0.01f}, {0, 1, 0}, 0.4f}, 1},
-    {"over a large triangle", {{-8, 0, -8}, {8, 0, 8}, {8, 0, -8}}, {{3.0f, 0.04f, -2.0f}, {1, 0, 1}, 0.2f}, 2},
+    {"over a large triangle", kLarge, {{3.0f, 0.04f, -2.0f}, {1, 0, 1}, 0.2f}, 2},
+};
+
+// Heights are of the box's centre; its half height is 0.07.
+const std::vector<Case> kBoxCases = {
+    {"flat over the face, within the threshold", kLarge, {{3.0f, 0.08f, -2.0f}, {0, 1, 0}, 0.3f}, 4, false},
+    {"flat on the face, sunk less than the margin", kLarge, {{3.0f, 0.065f, -2.0f}, {0, 1, 0}, 0.3f}, 4, false},
+    {"flat, sunk past the margin", kLarge, {{3.0f, 0.05f, -2.0f}, {0, 1, 0}, 0.3f}, 4, false},
+    {"flat, beyond the threshold", kLarge, {{3.0f, 0.11f, -2.0f}, {0, 1, 0}, 0.3f}, 0},
+    {"on one long edge", kLarge, {{3.0f, 0.125f, -2.0f}, {0, 0, 1}, 0.3f}, 2, false},
+    {"on one long edge, turned", kLarge, {{3.0f, 0.125f, -2.0f}, {0, 0.3f, 1}, 0.3f}, 2},
+    {"on one corner", kTriangle, {{1.4f, 0.405f, 0.45f}, {1, 0.2f, 1}, 0.9f}, 1},
+    {"on one corner, sunk past the margin", kTriangle, {{1.4f, 0.38f, 0.45f}, {1, 0.2f, 1}, 0.9f}, 1},
+    {"deep in on one corner", kTriangle, {{1.4f, 0.27f, 0.45f}, {1, 0.2f, 1}, 0.9f}, 2},
+    {"under the face, tilted", kTriangle, {{1.5f, -0.1f, 0.45f}, {1, 0.3f, 0.2f}, 0.4f}, 1},
+    {"over the slanted edge, lowest corner outside", kTriangle, {{0.85f, 0.075f, 0.95f}, {1, 0.3f, 0.2f}, 0.3f}, 1},
+    {"beside the triangle", kTriangle, {{1.0f, 0.0f, -0.6f}, {0, 1, 0}, 0.2f}, 0},
+    {"standing on its end", kLarge, {{3.0f, 0.49f, -2.0f}, {1, 0, 0}, 1.5708f}, 4, false},
+    {"standing on its end, deep in", kLarge, {{3.0f, 0.24f, -2.0f}, {1, 0, 0}, 1.5708f}, 4, false},
+    {"near a sliver", {{0, 0, 0}, {1, 0, 0}, {2, 0, 1e-6f}}, {{1.0f, 0.08f, 0.0f}, {1, 0.2f, 0.1f}, 0.2f}, 1},
+    {"over a large triangle, tilted", kLarge, {{3.0f, 0.09f, -2.0f}, {1, 0, 1}, 0.1f}, 2},
 };
 
 // The triangle sits somewhere in the world, turned: the contact must come back in world terms.
@@ -105,9 +130,13 @@ const btTransform kTrianglePose(btQuaternion(btVector3(1, 2, 3).normalized(), 0.
 
 class TriangleContactsTest : public ::testing::Test {
 protected:
+    void SetUp() override { boxShape.setMargin(kBoxMargin); }
+    void checkTable(const std::vector<Case>& cases, const btCollisionShape& convexShape);
+
     Detector<btDefaultCollisionConfiguration> bullet;
     Detector<ContactConfiguration> ours;
     btCapsuleShapeX capsuleShape{kRadius, kStraight};
+    btBoxShape boxShape{kBoxHalf};
 };
 
 btScalar distanceToSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
@@ -120,7 +149,7 @@ void expectSameContact(const std::vector<Contact>& got, const std::vector<Contac
     ASSERT_EQ(got.empty(), want.empty());
     // Closest-point queries keep their own, narrower threshold.
     if (!closestPoints) {
-        ASSERT_EQ(static_cast<int>(got.size()), c.contacts) << "the table's expectation is off";
+        ASSERT_EQ(static_cast<int>(got.size()), c.contacts) << "the table's expectation is off; the solver has " << want.size();
     }
     if (got.empty()) return;
     // The general solver gives one point a run; ours gives the same deepest one.
@@ -142,25 +171,30 @@ void expectSameContact(const std::vector<Contact>& got, const std::vector<Contac
     }
 }
 
-TEST_F(TriangleContactsTest, MatchesTheGeneralSolverInEitherOrderAndForClosestPoints) {
-    for (const Case& c : kCases) {
+// Each case in both argument orders, for contacts and for closest-point queries.
+void TriangleContactsTest::checkTable(const std::vector<Case>& cases, const btCollisionShape& convexShape) {
+    for (const Case& c : cases) {
         btTriangleShape triangleShape(c.triangle[0], c.triangle[1], c.triangle[2]);
         triangleShape.setMargin(0);  // as the world's meshes hand their triangles over
         btCollisionObject triangle;
         triangle.setCollisionShape(&triangleShape);
         triangle.setWorldTransform(kTrianglePose);
-        btCollisionObject capsule;
-        capsule.setCollisionShape(&capsuleShape);
-        capsule.setWorldTransform(kTrianglePose * c.capsule.transform());
+        btCollisionObject convex;
+        convex.setCollisionShape(const_cast<btCollisionShape*>(&convexShape));
+        convex.setWorldTransform(kTrianglePose * c.pose.transform());
         for (const bool closestPoints : {false, true})
-            for (const bool capsuleFirst : {true, false}) {
-                SCOPED_TRACE(c.name + (closestPoints ? ", closest points" : ", contacts") + (capsuleFirst ? ", capsule first" : ", triangle first"));
-                const btCollisionObject& a = capsuleFirst ? capsule : triangle;
-                const btCollisionObject& b = capsuleFirst ? triangle : capsule;
+            for (const bool convexFirst : {true, false}) {
+                SCOPED_TRACE(c.name + (closestPoints ? ", closest points" : ", contacts") + (convexFirst ? ", convex first" : ", triangle first"));
+                const btCollisionObject& a = convexFirst ? convex : triangle;
+                const btCollisionObject& b = convexFirst ? triangle : convex;
                 expectSameContact(ours.contacts(a, b, closestPoints), bullet.contacts(a, b, closestPoints), c, closestPoints);
             }
     }
 }
+
+TEST_F(TriangleContactsTest, CapsuleMatchesTheGeneralSolver) { checkTable(kCapsuleCases, capsuleShape); }
+
+TEST_F(TriangleContactsTest, BoxMatchesTheGeneralSolver) { checkTable(kBoxCases, boxShape); }
 
 TEST_F(TriangleContactsTest, TakesTheTrianglesMarginIntoAccount) {
     btTriangleShape triangleShape(kTriangle[0], kTriangle[1], kTriangle[2]);
@@ -219,6 +253,47 @@ TEST(SegmentTriangleTest, SortsPairsIntoSeparatedFarAndUnsure) {
     }
     // A triangle without area gives no normal, however near.
     EXPECT_EQ(closestSegmentTriangle({0, 1, 0}, {1, 1, 0}, a, a, c, 5).kind, Kind::Unsure);
+}
+
+// The box on its own: which pairs are settled here, and how.
+TEST(BoxTriangleTest, SortsPairsIntoSeparatedFarAndUnsure) {
+    using Kind = BoxTriangleClosest::Kind;
+    const btVector3 core = kBoxHalf - btVector3(kBoxMargin, kBoxMargin, kBoxMargin);
+    struct Row {
+        const char* name;
+        const std::vector<btVector3>& triangle;
+        Pose box;
+        Kind kind;
+        int count = 0;
+        btScalar distance = 0;  // of the lowest corner's core from the plane
+    };
+    const Row rows[] = {
+        {"flat over the face", kLarge, {{3, 0.08f, -2}, {0, 1, 0}, 0.3f}, Kind::Separated, 4, 0.08f - core.y()},
+        {"flat, pushed into the face", kLarge, {{3, 0.03f, -2}, {0, 1, 0}, 0.3f}, Kind::Separated, 4, 0.03f - core.y()},
+        {"on a long edge", kLarge, {{3, 0.125f, -2}, {0, 0, 1}, 0.3f}, Kind::Separated, 2, 0.125f - core.x() * std::sin(0.3f) - core.y() * std::cos(0.3f)},
+        {"high above the face", kLarge, {{3, 0.2f, -2}, {0, 1, 0}, 0.3f}, Kind::Far},
+        {"beside the triangle, off a box axis", kTriangle, {{1, 0, -0.6f}, {0, 1, 0}, 0}, Kind::Far},
+        {"beside the slanted edge, off an edge axis", kTriangle, {{0.5f, 0, 1.5f}, {0, 1, 0}, 0}, Kind::Far},
+        {"over the slanted edge, lowest corner beyond it", kTriangle, {{0.6f, 0.08f, 1.0f}, {0, 1, 0}, 0}, Kind::Unsure},
+        {"across the slanted edge, in the plane", kTriangle, {{1.0f, 0, 1.1f}, {0, 1, 0}, 0.3f}, Kind::Unsure},
+        {"core touching the plane", kLarge, {{3, core.y(), -2}, {0, 1, 0}, 0.3f}, Kind::Unsure},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const BoxTriangleClosest got = closestBoxTriangle(r.box.transform(), core, r.triangle[0], r.triangle[1], r.triangle[2], 0.05f);
+        ASSERT_EQ(got.kind, r.kind);
+        if (r.kind != Kind::Separated) continue;
+        ASSERT_EQ(got.count, r.count);
+        EXPECT_NEAR(got.corners[0].distance, r.distance, 1e-5f);
+        EXPECT_NEAR(got.normal.y(), 1, 1e-6f);
+        for (int i = 0; i < got.count; ++i) {
+            EXPECT_LE(got.corners[0].distance, got.corners[i].distance);
+            EXPECT_NEAR(got.corners[i].onBox.y() - got.corners[i].onTriangle.y(), got.corners[i].distance, 1e-5f);
+            EXPECT_NEAR(got.corners[i].onTriangle.y(), 0, 1e-6f);
+        }
+    }
+    // A triangle without area gives no normal.
+    EXPECT_EQ(closestBoxTriangle(btTransform::getIdentity(), core, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 0.05f).kind, Kind::Unsure);
 }
 
 }  // namespace

@@ -34,9 +34,40 @@ struct SegmentTriangleClosest {
 SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a, const btVector3& b,
                                               const btVector3& c, btScalar reach);
 
-// Bullet's default collision set-up with its own capsule-triangle algorithm (both argument
-// orders, for contacts and for closest-point queries). Cases without a clear normal are handed
-// to the create function Bullet would have used.
+// Whether point q of the triangle's plane lies inside triangle a, b, c (edges included);
+// `normal` is the triangle's normal, of any length.
+bool insideTriangle(const btVector3& q, const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& normal);
+
+// Contacts of a box's core (its half extents without margin) and a triangle, when they are
+// plain: the core is clear of the triangle's plane, or pushed into it with the plane's normal as
+// the shortest way out, and its lowest corner towards the plane lies over the triangle. Then
+// that corner is the closest (or deepest) point and the plane's normal the contact normal; the
+// other corners over the triangle and within reach come along (a box lying flat rests on all
+// four). Distances below zero are penetrations.
+struct BoxTriangleClosest {
+    enum class Kind {
+        Separated,  // normal and corners[0, count) are set, the lowest corner first
+        Far,        // further apart than the reach asked for
+        Unsure,     // not a plain case: nearest or deepest at an edge, or no clear way out
+    };
+    struct Corner {
+        btVector3 onBox{0, 0, 0};
+        btVector3 onTriangle{0, 0, 0};
+        btScalar distance = 0;
+    };
+    Kind kind = Kind::Far;
+    btVector3 normal{0, 0, 0};  // from the triangle towards the box
+    int count = 0;
+    Corner corners[4];
+};
+
+// `boxPose` places the box in the triangle's frame.
+BoxTriangleClosest closestBoxTriangle(const btTransform& boxPose, const btVector3& coreHalfExtents, const btVector3& a,
+                                      const btVector3& b, const btVector3& c, btScalar reach);
+
+// Bullet's default collision set-up with its own capsule-triangle and box-triangle algorithms
+// (both argument orders, for contacts and for closest-point queries). The cases they do not
+// settle are handed to the create function Bullet would have used.
 class ContactConfiguration final : public btDefaultCollisionConfiguration {
 public:
     ContactConfiguration();
@@ -50,6 +81,10 @@ private:
     std::unique_ptr<btCollisionAlgorithmCreateFunc> triangleCapsule_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleTriangleClosest_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> triangleCapsuleClosest_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTriangle_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> triangleBox_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTriangleClosest_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> triangleBoxClosest_;
 };
 
 }  // namespace tarmac::physics_detail
