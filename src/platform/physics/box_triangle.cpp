@@ -21,7 +21,8 @@ struct Box {
 
 // The widest gap over the box's axes and the cross products of its axes with the triangle's
 // edges, leaving out axes along the normal (those are the normal). Stops at a gap beyond reach.
-btScalar widestGap(const Box& box, const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& normal, btScalar reach) {
+btScalar widestGap(const Box& box, const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& normal,
+                   btScalar reach) {
     const btMatrix3x3 toBox = box.basis.transpose();
     const btVector3 local[3] = {toBox * (a - box.center), toBox * (b - box.center), toBox * (c - box.center)};
     const btVector3 localNormal = toBox * normal;
@@ -44,10 +45,12 @@ btScalar widestGap(const Box& box, const btVector3& a, const btVector3& b, const
             const btVector3 axis = unit(i).cross(edge);
             const btScalar length2 = axis.length2();
             if (length2 < 1e-10f * edge.length2()) continue;  // the edge runs along this box axis
-            const btScalar radius = box.half.x() * btFabs(axis.x()) + box.half.y() * btFabs(axis.y()) + box.half.z() * btFabs(axis.z());
+            const btScalar radius =
+                box.half.x() * btFabs(axis.x()) + box.half.y() * btFabs(axis.y()) + box.half.z() * btFabs(axis.z());
             const btScalar onEdge = axis.dot(local[j]);  // both ends of the edge project here
             const btScalar onOther = axis.dot(local[(j + 2) % 3]);
-            const btScalar gap = std::max(std::min(onEdge, onOther) - radius, -radius - std::max(onEdge, onOther)) / btSqrt(length2);
+            const btScalar gap =
+                std::max(std::min(onEdge, onOther) - radius, -radius - std::max(onEdge, onOther)) / btSqrt(length2);
             if (gap > reach) return gap;
             if (!alongNormal(axis, length2)) widest = std::max(widest, gap);
         }
@@ -57,8 +60,9 @@ btScalar widestGap(const Box& box, const btVector3& a, const btVector3& b, const
 
 // The corners within reach of the plane and over the triangle, lowest first; Unsure when the
 // lowest corner is not over the triangle.
-BoxTriangleClosest cornersOver(const Box& box, const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& normal,
-                               btScalar centerHeight, const btScalar (&along)[3], btScalar reach) {
+BoxTriangleClosest cornersOver(const Box& box, const btVector3& a, const btVector3& b, const btVector3& c,
+                               const btVector3& normal, btScalar centerHeight, const btScalar (&along)[3],
+                               btScalar reach) {
     BoxTriangleClosest out;
     int count = 0;
     BoxTriangleClosest::Corner corners[8];
@@ -108,7 +112,8 @@ BoxTriangleClosest closestBoxTriangle(const btTransform& boxPose, const btVector
     }
     normal /= btSqrt(normal2);
     const btMatrix3x3& basis = boxPose.getBasis();
-    const Box box{boxPose.getOrigin(), basis, {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)}, coreHalfExtents};
+    const Box box{
+        boxPose.getOrigin(), basis, {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)}, coreHalfExtents};
 
     // The plane, seen from the box's side.
     btScalar centerHeight = normal.dot(box.center - a);

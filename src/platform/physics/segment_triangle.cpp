@@ -81,13 +81,14 @@ PointPair closestOfSegments(const btVector3& p0, const btVector3& p1, const btVe
 
 }  // namespace
 
-bool insideTriangle(const btVector3& q, const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& normal) {
+bool insideTriangle(const btVector3& q, const btVector3& a, const btVector3& b, const btVector3& c,
+                    const btVector3& normal) {
     return (b - a).cross(q - a).dot(normal) >= 0 && (c - b).cross(q - b).dot(normal) >= 0 &&
            (a - c).cross(q - c).dot(normal) >= 0;
 }
 
-SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a, const btVector3& b,
-                                              const btVector3& c, btScalar reach) {
+SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a,
+                                              const btVector3& b, const btVector3& c, btScalar reach) {
     SegmentTriangleClosest out;
     const btScalar longest2 = std::max({(b - a).length2(), (c - b).length2(), (a - c).length2()});
     btVector3 normal = (b - a).cross(c - a);
@@ -136,7 +137,8 @@ SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVecto
     const btVector3 t1 = in1 ? q1 : closestOnTriangle(p1, a, b, c);
     PointPair best{p0, t0, (p0 - t0).length2()};
     if (const btScalar d = (p1 - t1).length2(); d < best.distance2) best = PointPair{p1, t1, d};
-    for (const PointPair& edge : {closestOfSegments(p0, p1, a, b), closestOfSegments(p0, p1, b, c), closestOfSegments(p0, p1, c, a)})
+    for (const PointPair& edge :
+         {closestOfSegments(p0, p1, a, b), closestOfSegments(p0, p1, b, c), closestOfSegments(p0, p1, c, a)})
         if (edge.distance2 < best.distance2) best = edge;
     const btScalar distance = btSqrt(best.distance2);
     if (distance > reach) return out;

@@ -1,9 +1,9 @@
 // The capsule-triangle and box-triangle algorithms Bullet runs for each mesh triangle near a
 // capsule or a box, reporting into the persistent manifold the way Bullet's own
 // sphere-triangle algorithm does.
-#include <new>
-
 #include "platform/physics/detail/triangle_contacts.hpp"
+
+#include <new>
 
 namespace tarmac::physics_detail {
 namespace {
@@ -24,13 +24,14 @@ struct Found {
     btScalar convexMargin = 0;  // the rounding around the convex shape's core
 };
 
-Found findCapsule(const btCapsuleShape& capsule, const btTransform& pose, const btTriangleShape& triangle, btScalar reach) {
+Found findCapsule(const btCapsuleShape& capsule, const btTransform& pose, const btTriangleShape& triangle,
+                  btScalar reach) {
     Found found;
     found.convexMargin = capsule.getRadius();
     const btVector3 halfAxis = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
     const SegmentTriangleClosest closest =
-        closestSegmentTriangle(pose.getOrigin() + halfAxis, pose.getOrigin() - halfAxis, triangle.m_vertices1[0], triangle.m_vertices1[1],
-                               triangle.m_vertices1[2], reach + found.convexMargin);
+        closestSegmentTriangle(pose.getOrigin() + halfAxis, pose.getOrigin() - halfAxis, triangle.m_vertices1[0],
+                               triangle.m_vertices1[1], triangle.m_vertices1[2], reach + found.convexMargin);
     if (closest.kind == SegmentTriangleClosest::Kind::Unsure) found.kind = Found::Kind::Unsure;
     if (closest.kind != SegmentTriangleClosest::Kind::Separated) return found;
     found.kind = Found::Kind::Contacts;
@@ -45,21 +46,28 @@ Found findCapsule(const btCapsuleShape& capsule, const btTransform& pose, const 
 Found findBox(const btBoxShape& box, const btTransform& pose, const btTriangleShape& triangle, btScalar reach) {
     Found found;
     found.convexMargin = box.getMargin();
-    const BoxTriangleClosest closest = closestBoxTriangle(pose, box.getHalfExtentsWithoutMargin(), triangle.m_vertices1[0],
-                                                          triangle.m_vertices1[1], triangle.m_vertices1[2], reach + found.convexMargin);
+    const BoxTriangleClosest closest =
+        closestBoxTriangle(pose, box.getHalfExtentsWithoutMargin(), triangle.m_vertices1[0], triangle.m_vertices1[1],
+                           triangle.m_vertices1[2], reach + found.convexMargin);
     if (closest.kind == BoxTriangleClosest::Kind::Unsure) found.kind = Found::Kind::Unsure;
     if (closest.kind != BoxTriangleClosest::Kind::Separated) return found;
     found.kind = Found::Kind::Contacts;
     found.count = closest.count;
-    for (int i = 0; i < closest.count; ++i) found.points[i] = {closest.normal, closest.corners[i].onTriangle, closest.corners[i].distance};
+    for (int i = 0; i < closest.count; ++i)
+        found.points[i] = {closest.normal, closest.corners[i].onTriangle, closest.corners[i].distance};
     return found;
 }
 
 class TriangleContactAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     TriangleContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                             const btCollisionObjectWrapper* body1, Convex convex, bool swapped, btCollisionAlgorithmCreateFunc* fallback)
-        : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold), convex_(convex), swapped_(swapped), fallback_(fallback) {
+                             const btCollisionObjectWrapper* body1, Convex convex, bool swapped,
+                             btCollisionAlgorithmCreateFunc* fallback)
+        : btActivatingCollisionAlgorithm(ci, body0, body1),
+          manifold_(ci.m_manifold),
+          convex_(convex),
+          swapped_(swapped),
+          fallback_(fallback) {
         // Closest-point queries come without a manifold.
         if (!manifold_) {
             manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
@@ -81,11 +89,14 @@ public:
         const btTransform& trianglePose = triangleWrap->getWorldTransform();
         const btTransform convexPose = trianglePose.inverseTimes(convexWrap->getWorldTransform());
         const btScalar margin = triangle.getMargin();
-        const btScalar threshold = manifold_->getContactBreakingThreshold() + resultOut->m_closestPointDistanceThreshold;
+        const btScalar threshold =
+            manifold_->getContactBreakingThreshold() + resultOut->m_closestPointDistanceThreshold;
         const btScalar reach = margin + threshold;  // beyond the convex shape's own margin
         const Found found = convex_ == Convex::Capsule
-                                ? findCapsule(*static_cast<const btCapsuleShape*>(convexWrap->getCollisionShape()), convexPose, triangle, reach)
-                                : findBox(*static_cast<const btBoxShape*>(convexWrap->getCollisionShape()), convexPose, triangle, reach);
+                                ? findCapsule(*static_cast<const btCapsuleShape*>(convexWrap->getCollisionShape()),
+                                              convexPose, triangle, reach)
+                                : findBox(*static_cast<const btBoxShape*>(convexWrap->getCollisionShape()), convexPose,
+                                          triangle, reach);
 
         if (found.kind == Found::Kind::Unsure) {
             runFallback(body0, body1, dispatchInfo, resultOut);
@@ -96,14 +107,17 @@ public:
                 const btVector3 onTriangle = trianglePose * p.onTriangle + normal * margin;
                 const btScalar depth = p.distance - found.convexMargin - margin;
                 // The normal is reported on the second body, pointing towards the first.
-                if (swapped_) resultOut->addContactPoint(-normal, onTriangle + normal * depth, depth);
-                else resultOut->addContactPoint(normal, onTriangle, depth);
+                if (swapped_)
+                    resultOut->addContactPoint(-normal, onTriangle + normal * depth, depth);
+                else
+                    resultOut->addContactPoint(normal, onTriangle, depth);
             }
         }
         if (ownManifold_) resultOut->refreshContactPoints();
     }
 
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override {
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
         return 1;
     }
 
@@ -137,7 +151,8 @@ struct TriangleContactCreateFunc final : btCollisionAlgorithmCreateFunc {
         m_swapped = swapped;
     }
 
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1) override {
         // Bullet's pool owns the memory; the dispatcher destroys and frees the algorithm.
         void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriangleContactAlgorithm));
@@ -155,8 +170,8 @@ ContactConfiguration::ContactConfiguration() {
     const auto make = [this](Convex convex, int convexType, bool closest, bool swapped) {
         const int first = swapped ? TRIANGLE_SHAPE_PROXYTYPE : convexType;
         const int second = swapped ? convexType : TRIANGLE_SHAPE_PROXYTYPE;
-        btCollisionAlgorithmCreateFunc* fallback =
-            closest ? Base::getClosestPointsAlgorithmCreateFunc(first, second) : Base::getCollisionAlgorithmCreateFunc(first, second);
+        btCollisionAlgorithmCreateFunc* fallback = closest ? Base::getClosestPointsAlgorithmCreateFunc(first, second)
+                                                           : Base::getCollisionAlgorithmCreateFunc(first, second);
         return std::make_unique<TriangleContactCreateFunc>(convex, swapped, fallback);
     };
     capsuleTriangle_ = make(Convex::Capsule, CAPSULE_SHAPE_PROXYTYPE, false, false);
@@ -179,9 +194,12 @@ btCollisionAlgorithmCreateFunc* ContactConfiguration::getCollisionAlgorithmCreat
     return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(proxyType0, proxyType1);
 }
 
-btCollisionAlgorithmCreateFunc* ContactConfiguration::getClosestPointsAlgorithmCreateFunc(int proxyType0, int proxyType1) {
-    if (proxyType0 == CAPSULE_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE) return capsuleTriangleClosest_.get();
-    if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == CAPSULE_SHAPE_PROXYTYPE) return triangleCapsuleClosest_.get();
+btCollisionAlgorithmCreateFunc* ContactConfiguration::getClosestPointsAlgorithmCreateFunc(int proxyType0,
+                                                                                          int proxyType1) {
+    if (proxyType0 == CAPSULE_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE)
+        return capsuleTriangleClosest_.get();
+    if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == CAPSULE_SHAPE_PROXYTYPE)
+        return triangleCapsuleClosest_.get();
     if (proxyType0 == BOX_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE) return boxTriangleClosest_.get();
     if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == BOX_SHAPE_PROXYTYPE) return triangleBoxClosest_.get();
     return btDefaultCollisionConfiguration::getClosestPointsAlgorithmCreateFunc(proxyType0, proxyType1);

@@ -75,7 +75,7 @@ bool WorldImpl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBro
 
 WorldImpl::WorldImpl(Engine& engineRef, PhysicsWorld& ownerRef) : engine(engineRef), owner(ownerRef), log(engineRef.log()) {
     layerRows.fill(0xFFFFFFFFu);
-    // Bullet's set-up with our own capsule-triangle contacts.
+    // Bullet's set-up with our own capsule-triangle and box-triangle contacts.
     configuration_ = std::make_unique<ContactConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();

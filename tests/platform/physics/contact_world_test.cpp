@@ -39,7 +39,9 @@ protected:
     // The car's colliders: a body box above two capsules at the axles.
     SceneObject& carBody(Vec3 position) {
         SceneObject& root = object("Car", position);
-        box("BodyCollider", {0, 0.1f, 0}, {0.46f, 0.14f, 0.96f}, false, &root).get<BoxCollider>()->setMaterial(kCarMaterial);
+        box("BodyCollider", {0, 0.1f, 0}, {0.46f, 0.14f, 0.96f}, false, &root)
+            .get<BoxCollider>()
+            ->setMaterial(kCarMaterial);
         capsuleCollider(object("Capsule_Front", {0, 0, 0.33f}, &root));
         capsuleCollider(object("Capsule_Rear", {0, 0, -0.33f}, &root));
         body(root, 10);
@@ -91,8 +93,9 @@ TEST_F(ContactWorldTest, BodiesSlideOverTriangleEdgesWithTheFrictionTheyShould) 
         bool car;
         Vec3 velocity;  // over the grid: across its cell edges and the triangles' shared diagonals
     };
-    for (const Case c : {Case{"capsule along its axis", false, {3, 0, 0}}, Case{"capsule along its axis, diagonally", false, {2.4f, 0, 1.8f}},
-                         Case{"car", true, {1, 0, 3}}}) {
+    for (const Case c :
+         {Case{"capsule along its axis", false, {3, 0, 0}},
+          Case{"capsule along its axis, diagonally", false, {2.4f, 0, 1.8f}}, Case{"car", true, {1, 0, 3}}}) {
         SCOPED_TRACE(c.name);
         SceneObject& o = c.car ? carBody({-6, kRadius, -6}) : capsuleBody({-6, kRadius, -6});
         if (!c.car) o.transform().setRotation(glm::angleAxis(std::atan2(-c.velocity.z, c.velocity.x), Vec3(0, 1, 0)));

@@ -1,13 +1,14 @@
-// The capsule-triangle contacts against Bullet's general convex solver on a table of poses,
-// in both argument orders and for closest-point queries.
+// The capsule-triangle and box-triangle contacts against Bullet's general convex solver on
+// tables of poses, in both argument orders and for closest-point queries; and the geometry
+// on its own: which pairs it settles, and how.
+#include "platform/physics/detail/triangle_contacts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "platform/physics/detail/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
 namespace {
@@ -40,8 +41,8 @@ struct Detector {
             manifold = dispatcher.getNewManifold(&a, &b);
             manifold->setContactBreakingThreshold(kThreshold);
         }
-        btCollisionAlgorithm* algorithm =
-            dispatcher.findAlgorithm(&wrapA, &wrapB, manifold, closestPoints ? BT_CLOSEST_POINT_ALGORITHMS : BT_CONTACT_POINT_ALGORITHMS);
+        btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(
+            &wrapA, &wrapB, manifold, closestPoints ? BT_CLOSEST_POINT_ALGORITHMS : BT_CONTACT_POINT_ALGORITHMS);
         EXPECT_NE(algorithm, nullptr);
         std::vector<Contact> out;
         if (algorithm) {
@@ -145,11 +146,13 @@ btScalar distanceToSegment(const btVector3& p, const btVector3& a, const btVecto
     return (p - (a + ab * t)).length();
 }
 
-void expectSameContact(const std::vector<Contact>& got, const std::vector<Contact>& want, const Case& c, bool closestPoints) {
+void expectSameContact(const std::vector<Contact>& got, const std::vector<Contact>& want, const Case& c,
+                       bool closestPoints) {
     ASSERT_EQ(got.empty(), want.empty());
     // Closest-point queries keep their own, narrower threshold.
     if (!closestPoints) {
-        ASSERT_EQ(static_cast<int>(got.size()), c.contacts) << "the table's expectation is off; the solver has " << want.size();
+        ASSERT_EQ(static_cast<int>(got.size()), c.contacts)
+            << "the table's expectation is off; the solver has " << want.size();
     }
     if (got.empty()) return;
     // The general solver gives one point a run; ours gives the same deepest one.
@@ -184,10 +187,12 @@ void TriangleContactsTest::checkTable(const std::vector<Case>& cases, const btCo
         convex.setWorldTransform(kTrianglePose * c.pose.transform());
         for (const bool closestPoints : {false, true})
             for (const bool convexFirst : {true, false}) {
-                SCOPED_TRACE(c.name + (closestPoints ? ", closest points" : ", contacts") + (convexFirst ? ", convex first" : ", triangle first"));
+                SCOPED_TRACE(c.name + (closestPoints ? ", closest points" : ", contacts") +
+                             (convexFirst ? ", convex first" : ", triangle first"));
                 const btCollisionObject& a = convexFirst ? convex : triangle;
                 const btCollisionObject& b = convexFirst ? triangle : convex;
-                expectSameContact(ours.contacts(a, b, closestPoints), bullet.contacts(a, b, closestPoints), c, closestPoints);
+                expectSameContact(ours.contacts(a, b, closestPoints), bullet.contacts(a, b, closestPoints), c,
+                                  closestPoints);
             }
     }
 }
@@ -270,17 +275,26 @@ TEST(BoxTriangleTest, SortsPairsIntoSeparatedFarAndUnsure) {
     const Row rows[] = {
         {"flat over the face", kLarge, {{3, 0.08f, -2}, {0, 1, 0}, 0.3f}, Kind::Separated, 4, 0.08f - core.y()},
         {"flat, pushed into the face", kLarge, {{3, 0.03f, -2}, {0, 1, 0}, 0.3f}, Kind::Separated, 4, 0.03f - core.y()},
-        {"on a long edge", kLarge, {{3, 0.125f, -2}, {0, 0, 1}, 0.3f}, Kind::Separated, 2, 0.125f - core.x() * std::sin(0.3f) - core.y() * std::cos(0.3f)},
+        {"on a long edge",
+         kLarge,
+         {{3, 0.125f, -2}, {0, 0, 1}, 0.3f},
+         Kind::Separated,
+         2,
+         0.125f - core.x() * std::sin(0.3f) - core.y() * std::cos(0.3f)},
         {"high above the face", kLarge, {{3, 0.2f, -2}, {0, 1, 0}, 0.3f}, Kind::Far},
         {"beside the triangle, off a box axis", kTriangle, {{1, 0, -0.6f}, {0, 1, 0}, 0}, Kind::Far},
         {"beside the slanted edge, off an edge axis", kTriangle, {{0.5f, 0, 1.5f}, {0, 1, 0}, 0}, Kind::Far},
-        {"over the slanted edge, lowest corner beyond it", kTriangle, {{0.6f, 0.08f, 1.0f}, {0, 1, 0}, 0}, Kind::Unsure},
+        {"over the slanted edge, lowest corner beyond it",
+         kTriangle,
+         {{0.6f, 0.08f, 1.0f}, {0, 1, 0}, 0},
+         Kind::Unsure},
         {"across the slanted edge, in the plane", kTriangle, {{1.0f, 0, 1.1f}, {0, 1, 0}, 0.3f}, Kind::Unsure},
         {"core touching the plane", kLarge, {{3, core.y(), -2}, {0, 1, 0}, 0.3f}, Kind::Unsure},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const BoxTriangleClosest got = closestBoxTriangle(r.box.transform(), core, r.triangle[0], r.triangle[1], r.triangle[2], 0.05f);
+        const BoxTriangleClosest got =
+            closestBoxTriangle(r.box.transform(), core, r.triangle[0], r.triangle[1], r.triangle[2], 0.05f);
         ASSERT_EQ(got.kind, r.kind);
         if (r.kind != Kind::Separated) continue;
         ASSERT_EQ(got.count, r.count);
@@ -293,7 +307,8 @@ TEST(BoxTriangleTest, SortsPairsIntoSeparatedFarAndUnsure) {
         }
     }
     // A triangle without area gives no normal.
-    EXPECT_EQ(closestBoxTriangle(btTransform::getIdentity(), core, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 0.05f).kind, Kind::Unsure);
+    EXPECT_EQ(closestBoxTriangle(btTransform::getIdentity(), core, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 0.05f).kind,
+              Kind::Unsure);
 }
 
 }  // namespace

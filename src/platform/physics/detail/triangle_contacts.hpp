@@ -31,12 +31,13 @@ struct SegmentTriangleClosest {
 // The closest points of segment p0-p1 and triangle a, b, c, or Far when every point of the
 // segment is more than `reach` from the triangle's plane or the triangle itself. A segment
 // over the face gets both its ends when both are within reach.
-SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a, const btVector3& b,
-                                              const btVector3& c, btScalar reach);
+SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a,
+                                              const btVector3& b, const btVector3& c, btScalar reach);
 
 // Whether point q of the triangle's plane lies inside triangle a, b, c (edges included);
 // `normal` is the triangle's normal, of any length.
-bool insideTriangle(const btVector3& q, const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& normal);
+bool insideTriangle(const btVector3& q, const btVector3& a, const btVector3& b, const btVector3& c,
+                    const btVector3& normal);
 
 // Contacts of a box's core (its half extents without margin) and a triangle, when they are
 // plain: the core is clear of the triangle's plane, or pushed into it with the plane's normal as
