@@ -8,30 +8,16 @@
 namespace tarmac::physics_detail {
 namespace {
 
-enum class Convex { Capsule, Box };
+using Convex = TriangleConvex;
+using Found = TriangleFound;
 
-// What the exact tests found, in the triangle's frame.
-struct Found {
-    enum class Kind { Contacts, Nothing, Unsure };
-    struct Point {
-        btVector3 normal;      // unit, from the triangle towards the convex shape
-        btVector3 onTriangle;  // closest point on the triangle's core
-        btScalar distance;     // between the two cores
-    };
-    Kind kind = Kind::Nothing;
-    int count = 0;
-    Point points[4];
-    btScalar convexMargin = 0;  // the rounding around the convex shape's core
-};
-
-Found findCapsule(const btCapsuleShape& capsule, const btTransform& pose, const btTriangleShape& triangle,
-                  btScalar reach) {
+Found findCapsule(const btCapsuleShape& capsule, const btTransform& pose, const btVector3* triangle, btScalar reach) {
     Found found;
     found.convexMargin = capsule.getRadius();
     const btVector3 halfAxis = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
     const SegmentTriangleClosest closest =
-        closestSegmentTriangle(pose.getOrigin() + halfAxis, pose.getOrigin() - halfAxis, triangle.m_vertices1[0],
-                               triangle.m_vertices1[1], triangle.m_vertices1[2], reach + found.convexMargin);
+        closestSegmentTriangle(pose.getOrigin() + halfAxis, pose.getOrigin() - halfAxis, triangle[0], triangle[1],
+                               triangle[2], reach + found.convexMargin);
     if (closest.kind == SegmentTriangleClosest::Kind::Unsure) found.kind = Found::Kind::Unsure;
     if (closest.kind != SegmentTriangleClosest::Kind::Separated) return found;
     found.kind = Found::Kind::Contacts;
@@ -43,12 +29,11 @@ Found findCapsule(const btCapsuleShape& capsule, const btTransform& pose, const 
     return found;
 }
 
-Found findBox(const btBoxShape& box, const btTransform& pose, const btTriangleShape& triangle, btScalar reach) {
+Found findBox(const btBoxShape& box, const btTransform& pose, const btVector3* triangle, btScalar reach) {
     Found found;
     found.convexMargin = box.getMargin();
-    const BoxTriangleClosest closest =
-        closestBoxTriangle(pose, box.getHalfExtentsWithoutMargin(), triangle.m_vertices1[0], triangle.m_vertices1[1],
-                           triangle.m_vertices1[2], reach + found.convexMargin);
+    const BoxTriangleClosest closest = closestBoxTriangle(pose, box.getHalfExtentsWithoutMargin(), triangle[0],
+                                                          triangle[1], triangle[2], reach + found.convexMargin);
     if (closest.kind == BoxTriangleClosest::Kind::Unsure) found.kind = Found::Kind::Unsure;
     if (closest.kind != BoxTriangleClosest::Kind::Separated) return found;
     found.kind = Found::Kind::Contacts;
@@ -92,27 +77,12 @@ public:
         const btScalar threshold =
             manifold_->getContactBreakingThreshold() + resultOut->m_closestPointDistanceThreshold;
         const btScalar reach = margin + threshold;  // beyond the convex shape's own margin
-        const Found found = convex_ == Convex::Capsule
-                                ? findCapsule(*static_cast<const btCapsuleShape*>(convexWrap->getCollisionShape()),
-                                              convexPose, triangle, reach)
-                                : findBox(*static_cast<const btBoxShape*>(convexWrap->getCollisionShape()), convexPose,
-                                          triangle, reach);
-
-        if (found.kind == Found::Kind::Unsure) {
+        const Found found =
+            findTriangleContacts(convex_, *convexWrap->getCollisionShape(), convexPose, triangle.m_vertices1, reach);
+        if (found.kind == Found::Kind::Unsure)
             runFallback(body0, body1, dispatchInfo, resultOut);
-        } else {
-            for (int i = 0; i < found.count; ++i) {
-                const Found::Point& p = found.points[i];
-                const btVector3 normal = trianglePose.getBasis() * p.normal;
-                const btVector3 onTriangle = trianglePose * p.onTriangle + normal * margin;
-                const btScalar depth = p.distance - found.convexMargin - margin;
-                // The normal is reported on the second body, pointing towards the first.
-                if (swapped_)
-                    resultOut->addContactPoint(-normal, onTriangle + normal * depth, depth);
-                else
-                    resultOut->addContactPoint(normal, onTriangle, depth);
-            }
-        }
+        else
+            reportTriangleContacts(found, trianglePose, margin, swapped_, *resultOut);
         if (ownManifold_) resultOut->refreshContactPoints();
     }
 
@@ -165,6 +135,27 @@ struct TriangleContactCreateFunc final : btCollisionAlgorithmCreateFunc {
 
 }  // namespace
 
+Found findTriangleContacts(Convex convex, const btCollisionShape& shape, const btTransform& pose,
+                           const btVector3* triangle, btScalar reach) {
+    return convex == Convex::Capsule ? findCapsule(static_cast<const btCapsuleShape&>(shape), pose, triangle, reach)
+                                     : findBox(static_cast<const btBoxShape&>(shape), pose, triangle, reach);
+}
+
+void reportTriangleContacts(const Found& found, const btTransform& trianglePose, btScalar margin, bool swapped,
+                            btManifoldResult& resultOut) {
+    for (int i = 0; i < found.count; ++i) {
+        const Found::Point& p = found.points[i];
+        const btVector3 normal = trianglePose.getBasis() * p.normal;
+        const btVector3 onTriangle = trianglePose * p.onTriangle + normal * margin;
+        const btScalar depth = p.distance - found.convexMargin - margin;
+        // The normal is reported on the second body, pointing towards the first.
+        if (swapped)
+            resultOut.addContactPoint(-normal, onTriangle + normal * depth, depth);
+        else
+            resultOut.addContactPoint(normal, onTriangle, depth);
+    }
+}
+
 ContactConfiguration::ContactConfiguration() {
     using Base = btDefaultCollisionConfiguration;
     const auto make = [this](Convex convex, int convexType, bool closest, bool swapped) {
@@ -182,6 +173,15 @@ ContactConfiguration::ContactConfiguration() {
     triangleBox_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, false, true);
     boxTriangleClosest_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, true, false);
     triangleBoxClosest_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, true, true);
+    // Meshes: the per-triangle fallback is the general solver with the convex shape first.
+    btCollisionAlgorithmCreateFunc* capsuleGeneral =
+        Base::getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
+    btCollisionAlgorithmCreateFunc* boxGeneral =
+        Base::getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
+    capsuleMesh_ = makeConvexMeshCreateFunc(Convex::Capsule, false, capsuleGeneral);
+    meshCapsule_ = makeConvexMeshCreateFunc(Convex::Capsule, true, capsuleGeneral);
+    boxMesh_ = makeConvexMeshCreateFunc(Convex::Box, false, boxGeneral);
+    meshBox_ = makeConvexMeshCreateFunc(Convex::Box, true, boxGeneral);
 }
 
 ContactConfiguration::~ContactConfiguration() = default;
@@ -191,6 +191,13 @@ btCollisionAlgorithmCreateFunc* ContactConfiguration::getCollisionAlgorithmCreat
     if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == CAPSULE_SHAPE_PROXYTYPE) return triangleCapsule_.get();
     if (proxyType0 == BOX_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE) return boxTriangle_.get();
     if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == BOX_SHAPE_PROXYTYPE) return triangleBox_.get();
+    const auto isMesh = [](int type) {
+        return type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
+    };
+    if (proxyType0 == CAPSULE_SHAPE_PROXYTYPE && isMesh(proxyType1)) return capsuleMesh_.get();
+    if (isMesh(proxyType0) && proxyType1 == CAPSULE_SHAPE_PROXYTYPE) return meshCapsule_.get();
+    if (proxyType0 == BOX_SHAPE_PROXYTYPE && isMesh(proxyType1)) return boxMesh_.get();
+    if (isMesh(proxyType0) && proxyType1 == BOX_SHAPE_PROXYTYPE) return meshBox_.get();
     return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(proxyType0, proxyType1);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ struct Detector {
             algorithm->processCollision(&wrapA, &wrapB, info, &result);
             btManifoldArray manifolds;
             algorithm->getAllContactManifolds(manifolds);
-            const btPersistentManifold* seen = manifold ? manifold : (manifolds.size() > 0 ? manifolds[0] : nullptr);
+            // Algorithms with a manifold of their own (closest points, meshes) keep their points there.
+            const btPersistentManifold* seen = manifolds.size() > 0 ? manifolds[0] : manifold;
             for (int i = 0; seen && i < seen->getNumContacts(); ++i) {
                 const btManifoldPoint& p = seen->getContactPoint(i);
                 out.push_back(Contact{p.m_normalWorldOnB, p.m_positionWorldOnA, p.m_positionWorldOnB, p.getDistance()});
@@ -200,6 +202,74 @@ void TriangleContactsTest::checkTable(const std::vector<Case>& cases, const btCo
 TEST_F(TriangleContactsTest, CapsuleMatchesTheGeneralSolver) { checkTable(kCapsuleCases, capsuleShape); }
 
 TEST_F(TriangleContactsTest, BoxMatchesTheGeneralSolver) { checkTable(kBoxCases, boxShape); }
+
+// A small mesh with a ridge, so that shapes meet several triangles at different angles.
+class MeshContactsTest : public TriangleContactsTest {
+protected:
+    MeshContactsTest() {
+        for (int z = 0; z <= 4; ++z)
+            for (int x = 0; x <= 4; ++x) vertices.push_back({x - 2.0f, x == 2 ? 0.15f : 0.0f, z - 2.0f});
+        for (int z = 0; z < 4; ++z)
+            for (int x = 0; x < 4; ++x) {
+                const int at = z * 5 + x;
+                indices.insert(indices.end(), {at, at + 5, at + 1, at + 1, at + 5, at + 6});
+            }
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(indices.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(int);
+        part.m_numVertices = static_cast<int>(vertices.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
+        part.m_vertexStride = sizeof(btVector3);
+        array.addIndexedMesh(part, PHY_INTEGER);
+        meshShape = std::make_unique<btBvhTriangleMeshShape>(&array, true, true);
+        mesh.setCollisionShape(meshShape.get());
+        mesh.setWorldTransform(kTrianglePose);
+    }
+
+    std::vector<btVector3> vertices;
+    std::vector<int> indices;
+    btTriangleIndexVertexArray array;
+    std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+    btCollisionObject mesh;
+};
+
+// The deepest contact against the whole mesh is the general solver's, in either order.
+TEST_F(MeshContactsTest, ConvexShapesMeetTheMeshAsTheGeneralSolverHasThem) {
+    struct Row {
+        const char* name;
+        bool box;
+        Pose pose;  // in the mesh's frame
+        bool touching;
+    };
+    const Row rows[] = {
+        {"capsule over the flat", false, {{-1.3f, 0.05f, 0.4f}, {0, 0, 1}, 0.1f}, true},
+        {"capsule across the ridge", false, {{0.0f, 0.2f, 0.3f}, {0, 1, 0}, 0.4f}, true},
+        {"capsule on the ridge's slope", false, {{0.6f, 0.12f, -0.5f}, {0, 0, 1}, -0.2f}, true},
+        {"capsule high above", false, {{0.5f, 0.5f, 0.5f}, {0, 1, 0}, 0.3f}, false},
+        {"box flat on the flat", true, {{-1.2f, 0.065f, 0.5f}, {0, 1, 0}, 0.3f}, true},
+        {"box astride the ridge", true, {{0.0f, 0.2f, 0.0f}, {0, 1, 0}, 1.2f}, true},
+        {"box tipped into the slope", true, {{0.7f, 0.14f, 0.6f}, {1, 0.2f, 0.3f}, 0.5f}, true},
+        {"box high above", true, {{0.5f, 0.6f, 0.5f}, {0, 1, 0}, 0.3f}, false},
+    };
+    for (const Row& r : rows) {
+        btCollisionObject convex;
+        convex.setCollisionShape(r.box ? static_cast<btCollisionShape*>(&boxShape) : &capsuleShape);
+        convex.setWorldTransform(kTrianglePose * r.pose.transform());
+        for (const bool convexFirst : {true, false}) {
+            SCOPED_TRACE(std::string(r.name) + (convexFirst ? ", convex first" : ", mesh first"));
+            const btCollisionObject& a = convexFirst ? convex : mesh;
+            const btCollisionObject& b = convexFirst ? mesh : convex;
+            const std::vector<Contact> got = ours.contacts(a, b, false);
+            const std::vector<Contact> want = bullet.contacts(a, b, false);
+            ASSERT_EQ(!want.empty(), r.touching) << "the table's expectation is off";
+            ASSERT_EQ(got.empty(), want.empty());
+            if (got.empty()) continue;
+            EXPECT_NEAR(got[0].depth, want[0].depth, 3e-4f);
+            EXPECT_GT(got[0].normalOnB.dot(want[0].normalOnB), 0.9995f);
+        }
+    }
+}
 
 TEST_F(TriangleContactsTest, TakesTheTrianglesMarginIntoAccount) {
     btTriangleShape triangleShape(kTriangle[0], kTriangle[1], kTriangle[2]);

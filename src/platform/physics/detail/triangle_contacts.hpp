@@ -66,6 +66,37 @@ struct BoxTriangleClosest {
 BoxTriangleClosest closestBoxTriangle(const btTransform& boxPose, const btVector3& coreHalfExtents, const btVector3& a,
                                       const btVector3& b, const btVector3& c, btScalar reach);
 
+// What the exact tests found for a capsule or a box against one triangle, in the triangle's frame.
+enum class TriangleConvex { Capsule, Box };
+struct TriangleFound {
+    enum class Kind { Contacts, Nothing, Unsure };
+    struct Point {
+        btVector3 normal;      // unit, from the triangle towards the convex shape
+        btVector3 onTriangle;  // closest point on the triangle's core
+        btScalar distance;     // between the two cores
+    };
+    Kind kind = Kind::Nothing;
+    int count = 0;
+    Point points[4];
+    btScalar convexMargin = 0;  // the rounding around the convex shape's core
+};
+
+// `pose` places the shape (a btCapsuleShape or a btBoxShape) in the triangle's frame; `reach`
+// is how far beyond the shape's margin contacts are wanted.
+TriangleFound findTriangleContacts(TriangleConvex convex, const btCollisionShape& shape, const btTransform& pose,
+                                   const btVector3* triangle, btScalar reach);
+
+// Adds the contacts found to the result, in world terms; `swapped` when the triangle is the
+// first body of the result's pair.
+void reportTriangleContacts(const TriangleFound& found, const btTransform& trianglePose, btScalar triangleMargin,
+                            bool swapped, btManifoldResult& resultOut);
+
+// A capsule or a box (first unless swapped) against a triangle mesh, with the triangle tests
+// above run per triangle; `triangleFallback` is the general solver for one convex shape and one
+// triangle, for the triangles those tests do not settle.
+std::unique_ptr<btCollisionAlgorithmCreateFunc> makeConvexMeshCreateFunc(
+    TriangleConvex convex, bool swapped, btCollisionAlgorithmCreateFunc* triangleFallback);
+
 // Bullet's default collision set-up with its own capsule-triangle and box-triangle algorithms
 // (both argument orders, for contacts and for closest-point queries). The cases they do not
 // settle are handed to the create function Bullet would have used.
@@ -86,6 +117,10 @@ private:
     std::unique_ptr<btCollisionAlgorithmCreateFunc> triangleBox_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTriangleClosest_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> triangleBoxClosest_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleMesh_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> meshCapsule_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxMesh_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> meshBox_;
 };
 
 }  // namespace tarmac::physics_detail
