@@ -42,6 +42,10 @@ public:
         visitor.boxMin -= btVector3(extra, extra, extra);
         visitor.boxMax += btVector3(extra, extra, extra);
 
+        // The same for every triangle of this pass: worked out once, not per triangle.
+        visitor.convexPose = meshWrap->getWorldTransform().inverseTimes(convexWrap->getWorldTransform());
+        visitor.threshold = manifold_->getContactBreakingThreshold() + resultOut->m_closestPointDistanceThreshold;
+
         manifold_->setBodies(convexWrap->getCollisionObject(), meshWrap->getCollisionObject());
         mesh.processAllTriangles(&visitor, visitor.boxMin, visitor.boxMax);
         resultOut->refreshContactPoints();
@@ -76,9 +80,6 @@ private:
                 resultOut.setShapeIdentifiersB(partId, triangleIndex);
 
             const btTransform& meshPose = meshWrap.getWorldTransform();
-            const btTransform convexPose = meshPose.inverseTimes(convexWrap.getWorldTransform());
-            const btScalar threshold =
-                algorithm.manifold_->getContactBreakingThreshold() + resultOut.m_closestPointDistanceThreshold;
             const TriangleFound found = findTriangleContacts(algorithm.convex_, *convexWrap.getCollisionShape(),
                                                              convexPose, triangle, margin + threshold);
             if (found.kind != TriangleFound::Kind::Unsure) {
@@ -115,6 +116,8 @@ private:
         const btDispatcherInfo& dispatchInfo;
         btManifoldResult& resultOut;
         btScalar margin;
+        btTransform convexPose;  // the shape in the mesh's frame
+        btScalar threshold = 0;  // contact reach beyond the margins
         btVector3 boxMin{0, 0, 0};
         btVector3 boxMax{0, 0, 0};
     };
