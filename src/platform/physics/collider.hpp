@@ -11,6 +11,7 @@
 //
 // A collider that leaves the world (disabled, deactivated, destroyed) while inside a trigger
 // reports the exit at once to both sides; back in the world it enters again.
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/component.hpp"
@@ -100,6 +101,11 @@ private:
     PhysicMaterial material_;
     // Runtime link into the physics world; never copied with the component.
     std::unique_ptr<physics_detail::ColliderLink> link_;
+    // The collider's place in the order the world reports touching pairs in: given once per
+    // world, in the order colliders first join it, so that the order (and with it the order
+    // of the messages of one step) does not depend on where colliders lie in memory.
+    std::uint64_t pairOrder_ = 0;
+    const physics_detail::WorldImpl* pairOrderWorld_ = nullptr;
 };
 
 }  // namespace tarmac

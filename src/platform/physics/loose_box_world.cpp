@@ -166,8 +166,8 @@ void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& veloc
         record->nearMax = hi + reach;
         // Bullet's broadphase leaf: replaced by the new box when apart from it, by the new box
         // and a margin when the new box has left it, else kept.
-        if (record->leafProxy != proxy) {
-            record->leafProxy = proxy;
+        if (record->leafProxyId != proxy->getUid()) {
+            record->leafProxyId = proxy->getUid();
             record->leafMin = proxy->m_aabbMin;
             record->leafMax = proxy->m_aabbMax;
         }

@@ -120,6 +120,10 @@ void WorldImpl::attach(Collider& c) {
         dropPairs(c, true);
         return;
     }
+    if (c.pairOrderWorld_ != this) {
+        c.pairOrder_ = ++lastPairOrder_;
+        c.pairOrderWorld_ = this;
+    }
     auto link = std::make_unique<ColliderLink>();
     link->world = this;
     link->collider = &c;

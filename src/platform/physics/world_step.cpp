@@ -1,7 +1,6 @@
 // One physics step: bodies follow moved transforms, Bullet advances, bodies write their poses
 // back, then the touching pairs are compared with the step before and reported.
 #include <algorithm>
-#include <functional>
 
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/detail/bullet_world.hpp"
@@ -10,9 +9,8 @@ namespace tarmac::physics_detail {
 namespace {
 
 bool pairLess(const PairEntry& x, const PairEntry& y) {
-    std::less<const Collider*> less;
-    if (x.a != y.a) return less(x.a, y.a);
-    return less(x.b, y.b);
+    if (x.aOrder != y.aOrder) return x.aOrder < y.aOrder;
+    return x.bOrder < y.bOrder;
 }
 
 bool samePair(const PairEntry& x, const PairEntry& y) { return x.a == y.a && x.b == y.b; }
@@ -117,7 +115,7 @@ void WorldImpl::collectPairs() {
             Collider* a = l0->collider;
             Collider* b = l1->collider;
             Vec3 normal = toGlm(p.m_normalWorldOnB);  // from body 1 towards body 0
-            if (std::less<const Collider*>{}(b, a)) {
+            if (b->pairOrder_ < a->pairOrder_) {
                 std::swap(a, b);
                 normal = -normal;
             }
@@ -125,6 +123,8 @@ void WorldImpl::collectPairs() {
                 PairEntry e;
                 e.a = a;
                 e.b = b;
+                e.aOrder = a->pairOrder_;
+                e.bOrder = b->pairOrder_;
                 e.trigger = trigger;
                 current_.push_back(e);
             }

@@ -54,7 +54,7 @@ struct ObjectRecord {
     btVector3 nearMax{0, 0, 0};
     btVector3 leafMin{0, 0, 0};
     btVector3 leafMax{0, 0, 0};
-    const btBroadphaseProxy* leafProxy = nullptr;  // the proxy the leaf box follows
+    int leafProxyId = -1;  // the unique id of the proxy the leaf box follows (a new proxy may reuse an old one's memory)
     // Its shape's contact breaking distance, kept for the shape (and compound revision) it was
     // measured on.
     const btCollisionShape* breakingShape = nullptr;
@@ -139,8 +139,10 @@ struct MeshData {
 
 // Touching collider pairs, found after each step, compared with the step before.
 struct PairEntry {
-    Collider* a = nullptr;  // a < b
+    Collider* a = nullptr;  // a before b in the colliders' pair order
     Collider* b = nullptr;
+    std::uint64_t aOrder = 0;
+    std::uint64_t bOrder = 0;
     bool trigger = false;
     bool announced = false;  // its enter has been delivered
     int contactCount = 0;
@@ -227,6 +229,7 @@ private:
     std::vector<BodyState*> bodies_;
     std::vector<BodySphere> spheres_;  // spheres_[i] is where bodies_[i] is
     std::vector<ColliderLink*> links_;
+    std::uint64_t lastPairOrder_ = 0;  // the last pair order given to a collider
     RayIndex rays_;
     bool boxesStale_ = false;
     std::vector<std::weak_ptr<MeshData>> meshes_;
