@@ -62,7 +62,7 @@ bool RayIndex::cast(const std::vector<ColliderLink*>& links, const std::vector<B
         if (grid.wanted(mask, hitTriggers)) grid.cast(origin, unit, best, nearest);
     solids_.cast(origin, unit, mask, best, nearest);
     if (hitTriggers) triggers_.cast(origin, unit, mask, best, nearest);
-    castBodies(bodies, origin, unit, mask, hitTriggers, best, nearest);
+    if (bodiesWanted(mask, hitTriggers)) castBodies(bodies, origin, unit, mask, hitTriggers, best, nearest);
     if (!best.link) return false;
     result = best;
     return true;
@@ -72,7 +72,9 @@ void RayIndex::sortBodies(const std::vector<BodySphere>& bodies) {
     byX_.clear();
     sortedX_.assign(bodies.size(), 0);
     widestBody_ = 0;
+    bodyLayers_ = 0;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
+        bodyLayers_ |= bodies[i].layers;
         byX_.push_back({bodies[i].center.x(), static_cast<std::uint32_t>(i)});
         sortedX_[i] = bodies[i].center.x();
         widestBody_ = std::max(widestBody_, bodies[i].radius);
@@ -82,6 +84,7 @@ void RayIndex::sortBodies(const std::vector<BodySphere>& bodies) {
 }
 
 void RayIndex::bodyPlaced(std::size_t index, const BodySphere& sphere) {
+    bodyLayers_ |= sphere.layers;
     // A small move keeps the order: the search is widened by the slack instead.
     if (!bodiesSorted_ || index >= sortedX_.size() || std::abs(sphere.center.x() - sortedX_[index]) > kBodySlack ||
         sphere.radius > widestBody_)

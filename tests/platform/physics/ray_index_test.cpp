@@ -211,6 +211,55 @@ TEST_F(PhysicsTest, RaysMeetTheShapesOfMovingBodiesWhereTheBodiesAre) {
     EXPECT_EQ(physics.overlapBox(c, Vec3(0.05f), Quat(1, 0, 0, 0), LayerMask::all(), found), 0u);
 }
 
+TEST_F(PhysicsTest, RaysLookAtBodiesOnlyOnTheLayersTheyAskForAsTheBodiesChangeLayers) {
+    // A body on layer 8 above mesh ground on layer 0, with a trigger of its own on layer 9.
+    meshGround("Ground", 10);
+    SceneObject& car = box("Hull", {0, 1, 0}, Vec3(0.5f), false, nullptr, 8);
+    box("Roof", {0, 0.5f, 0}, Vec3(0.3f), true, &car, 9);
+    body(car, 1, false);
+    frames(1);
+
+    struct Case {
+        const char* what;
+        LayerMask mask;
+        bool hitTriggers;
+        const char* object;  // nullptr: no hit
+    };
+    auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.what);
+        const auto hit = physics.raycast({0.1f, 3, 0.1f}, {0, -1, 0}, 5, c.mask, c.hitTriggers);
+        if (!c.object) {
+            EXPECT_FALSE(hit);
+            return;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name(), c.object);
+    };
+    for (const Case& c : {Case{"ground only: through the body", LayerMask::only(0), false, "Ground"},
+                          Case{"the body's layer", LayerMask::only(8), false, "Hull"},
+                          Case{"every layer", LayerMask::all(), false, "Hull"},
+                          Case{"the trigger's layer, triggers wanted", LayerMask::only(9), true, "Roof"},
+                          Case{"the trigger's layer, triggers not wanted", LayerMask::only(9), false, nullptr},
+                          Case{"a layer nothing is on", LayerMask::only(3), false, nullptr}})
+        check(c);
+
+    // A body joins on a layer no body had, and the first moves to another: the next rays see
+    // both where they now are, before and after a step.
+    SceneObject& crate = box("Crate", {0.1f, 2, 0.1f}, Vec3(0.2f), false, nullptr, 3);
+    body(crate, 1, false);
+    car.setLayer(5);
+    car.get<BoxCollider>()->refresh();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "before the step" : "after the step");
+        for (const Case& c : {Case{"the new body's layer", LayerMask::only(3), false, "Crate"},
+                              Case{"the old layer, now empty", LayerMask::only(8), false, nullptr},
+                              Case{"the first body's new layer", LayerMask::only(5), false, "Hull"},
+                              Case{"ground and the first body", LayerMask{(1u << 0) | (1u << 5)}, false, "Hull"}})
+            check(c);
+        frames(1);
+    }
+}
+
 TEST_F(PhysicsTest, StaticCollidersAddedOrRemovedBetweenStepsAreSeenByTheNextRay) {
     meshGround("Ground", 10);
     frames(1);

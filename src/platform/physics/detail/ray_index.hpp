@@ -40,6 +40,11 @@ public:
     void bodiesChanged() { bodiesSorted_ = false; }
     // Body `index` is now at `sphere`.
     void bodyPlaced(std::size_t index, const BodySphere& sphere);
+    // Whether a ray of `mask` has any body to look at: the wheel and wall rays of a race see
+    // no car, and skip the pass over the bodies in one test.
+    bool bodiesWanted(std::uint32_t mask, bool hitTriggers) const {
+        return hitTriggers || (mask & bodyLayers_) != 0;
+    }
     // Sorts now if they moved (the step calls it, like refresh).
     void refreshBodies(const std::vector<BodySphere>& bodies) {
         if (!bodiesSorted_) sortBodies(bodies);
@@ -77,6 +82,8 @@ private:
     std::vector<SortedBody> byX_;
     std::vector<btScalar> sortedX_;  // by body index
     btScalar widestBody_ = 0;
+    // The layers of all bodies' solid members: exact after a sort, a superset in between.
+    std::uint32_t bodyLayers_ = 0;
     bool bodiesSorted_ = false;
 };
 
