@@ -88,6 +88,16 @@ class CarAI : public Component {
     void CheckCarLocalVelocity();
 
 private:
+    // The nose's place and turn, read once a step for the obstacle rays and the aim: nothing
+    // moves the car between the step's parts.
+    struct StepPose {
+        bool hasNose = false;
+        Vec3 nose{0};
+        Quat noseTurn{1, 0, 0, 0};
+    };
+    StepPose readPose() const;
+    void checkObstacles(const StepPose& pose);
+    void turnLeftAndRight(const StepPose& pose);
     // Sets the aim object's sideways offset.
     void setAimOffset(float x);
     // A draw: the best value 0 unless a roll of 0..100 beats the success rate.

@@ -51,80 +51,103 @@ void CarAI::FixedUpdate() {
         }
         return;
     }
-    CheckObstacles();
-    TurnLeftAndRight();
+    const StepPose pose = readPose();
+    checkObstacles(pose);
+    turnLeftAndRight(pose);
     Acceleration();
     CheckCarLocalVelocity();
 }
 
-void CarAI::CheckObstacles() {
+CarAI::StepPose CarAI::readPose() const {
+    StepPose pose;
+    const CarController* car = carController.get();
+    if (const SceneObject* nose = car ? car->frontCapsuleCollider.get() : nullptr) {
+        const Transform& n = nose->transform();
+        pose.hasNose = true;
+        pose.nose = n.position();
+        pose.noseTurn = n.rotation();
+    }
+    return pose;
+}
+
+void CarAI::CheckObstacles() { checkObstacles(readPose()); }
+
+void CarAI::TurnLeftAndRight() { turnLeftAndRight(readPose()); }
+
+void CarAI::checkObstacles(const StepPose& pose) {
     Obstacles = "Null";
     const CarController* car = carController.get();
     const PhysicsWorld* physics = PhysicsWorld::of(engine());
     if (!car || !physics) return;
 
     // Forward rays from the nose and the front wheels; a later hit overrides an earlier one.
-    if (const SceneObject* nose = car->frontCapsuleCollider.get()) {
-        const Transform& n = nose->transform();
-        const Quat turn = n.rotation();
-        const Vec3 f = turn * kForward;
-        const Vec3 r = turn * kRight;
+    if (pose.hasNose) {
+        const Vec3 f = pose.noseTurn * kForward;
+        const Vec3 r = pose.noseTurn * kRight;
         const float length = raycastLength;
         const SceneObject* frontRight = wheel(*car, 0);
         const SceneObject* frontLeft = wheel(*car, 1);
-        auto cast = [&](const SceneObject* from, Vec3 direction, float maxDistance, const char* label) {
+        const Vec3 rightOrigin = frontRight ? frontRight->transform().position() : Vec3(0);
+        const Vec3 leftOrigin = frontLeft ? frontLeft->transform().position() : Vec3(0);
+        auto cast = [&](const SceneObject* from, Vec3 origin, Vec3 direction, float maxDistance, const char* label) {
             if (!from) return false;
-            const auto hit = physics->raycast(from->transform().position(), direction, maxDistance, myLayerMask);
+            const auto hit = physics->raycast(origin, direction, maxDistance, myLayerMask);
             if (!hit) return false;
             Obstacles = label;
             ObstacleDistance = hit->distance;
             return true;
         };
-
-        bool hit = false;
-        if (const auto ahead = physics->raycast(n.position(), f, length, myLayerMask)) {
+        auto ahead = [&] {
+            const auto hit = physics->raycast(pose.nose, f, length, myLayerMask);
+            if (!hit) return false;
             // The side of the wall's normal relative to the heading; a zero cross term (a wall
             // square to the heading) counts as positive.
-            const Vec3 normal = ahead->normal;
+            const Vec3 normal = hit->normal;
             const float cross = normal.x * f.z - normal.z * f.x;
             Obstacles = cross < 0 ? "Left" : "Right";
-            ObstacleDistance = ahead->distance;
-            hit = true;
-        }
-        if (!hit) hit = cast(frontLeft, f, length * 0.5f, "Left");
-        if (!hit) cast(frontRight, f, length * 0.5f, "Right");
-        cast(frontRight, f + 0.4f * r, length * 0.7f, "Right");
-        cast(frontLeft, f - 0.4f * r, length * 0.7f, "Left");
+            ObstacleDistance = hit->distance;
+            return true;
+        };
+
+        // In the order of precedence, the last ray first: the first that hits decides, and
+        // the rays it would override are not cast. Ahead, then the left and the right
+        // wheels straight on, each only if the one before missed; the diagonals always.
+        if (!cast(frontLeft, leftOrigin, f - 0.4f * r, length * 0.7f, "Left") &&
+            !cast(frontRight, rightOrigin, f + 0.4f * r, length * 0.7f, "Right") && !ahead() &&
+            !cast(frontLeft, leftOrigin, f, length * 0.5f, "Left"))
+            cast(frontRight, rightOrigin, f, length * 0.5f, "Right");
     }
 
-    // Side contact: two short rays from the right-hand pivots, against every layer.
+    // Side contact: two short rays from the right-hand pivots, against every layer. The rear
+    // one counts only once the front one has met a car.
     const SceneObject* front = obj_pivotCheckCarCollisionFrontRight.get();
     const SceneObject* rear = obj_pivotCheckCarCollisionRearRight.get();
     if (front && rear) {
-        const Quat ft = front->transform().rotation();
-        const Quat rt = rear->transform().rotation();
-        const auto first = physics->raycast(front->transform().position(), ft * (0.2f * kRight - kForward), 0.45f);
-        const auto second = physics->raycast(rear->transform().position(), rt * (kForward + 0.2f * kRight), 0.45f);
-        if (first && second && first->object->compareTag("Car") && second->object->compareTag("Car")) {
-            IsTouchingCar_OnHisRight = true;
-            if (WaitBeforeTakingDecision == 0 && !isSequenceRunning(kGiveWaySequence)) {
-                SecondCarOnRight = second->object;
-                startSequence(kGiveWaySequence, Take_Decision_Because_Car_Touch_Other_Car_On_His_Right());
+        const Transform& ft = front->transform();
+        const auto first = physics->raycast(ft.position(), ft.rotation() * (0.2f * kRight - kForward), 0.45f);
+        if (first && first->object->compareTag("Car")) {
+            const Transform& rt = rear->transform();
+            const auto second = physics->raycast(rt.position(), rt.rotation() * (kForward + 0.2f * kRight), 0.45f);
+            if (second && second->object->compareTag("Car")) {
+                IsTouchingCar_OnHisRight = true;
+                if (WaitBeforeTakingDecision == 0 && !isSequenceRunning(kGiveWaySequence)) {
+                    SecondCarOnRight = second->object;
+                    startSequence(kGiveWaySequence, Take_Decision_Because_Car_Touch_Other_Car_On_His_Right());
+                }
+                return;
             }
-            return;
         }
     }
     IsTouchingCar_OnHisRight = false;
 }
 
-void CarAI::TurnLeftAndRight() {
+void CarAI::turnLeftAndRight(const StepPose& pose) {
     CarController* car = carController.get();
     const SceneObject* aim = Target.get();
     if (!car || !aim) return;
 
     const Transform& self = transform();
-    const SceneObject* nose = car->frontCapsuleCollider.get();
-    const Vec3 from = nose ? nose->transform().position() : self.position();
+    const Vec3 from = pose.hasNose ? pose.nose : self.position();
     const Vec3 d = aim->transform().position() - from;
     const Quat turn = self.rotation();
     const Vec3 forward = turn * kForward;

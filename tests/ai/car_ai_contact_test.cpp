@@ -177,7 +177,8 @@ TEST_F(GiveWayTest, OnlyACarMetByBothSideRaysCounts) {
     };
     moveAway(right);
     for (const Case& c : {Case{"untagged block on the right", {1.2f, 0.5f, 0}, {1, 0.5f, 2}, "Untagged"},
-                          Case{"car beside the front pivot only", {0.9f, 0.5f, 0.9f}, {0.4f, 0.5f, 0.8f}, "Car"}}) {
+                          Case{"car beside the front pivot only", {0.9f, 0.5f, 0.9f}, {0.4f, 0.5f, 0.8f}, "Car"},
+                          Case{"car beside the rear pivot only", {0.9f, 0.5f, -0.9f}, {0.4f, 0.5f, 0.8f}, "Car"}}) {
         SCOPED_TRACE(c.name);
         SceneObject& block = scene.create("Block");
         block.setTag(c.tag);

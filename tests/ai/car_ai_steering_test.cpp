@@ -1,5 +1,7 @@
 // The driver's physics step: steering flags and turning rate towards the aim, the obstacle
 // rays and their labels, the throttle, and the states in which the driver holds off.
+#include <vector>
+
 #include "ai_fixture.hpp"
 
 namespace tarmac::ai_test {
@@ -123,6 +125,47 @@ TEST_F(SteeringTest, ALaterRayOverridesAnEarlierHit) {
     EXPECT_TRUE(controller.b_btn_Right);
     EXPECT_NEAR(driver.ObstacleDistance, 2.477f, 0.02f);
 }
+
+// Obstacles each met by one ray: dead ahead (ray 1), before the left and the right wheel (2
+// and 3), on the front right and the front left diagonal (4 and 5).
+struct Obstacle {
+    Vec3 center, size;
+};
+const Obstacle kAhead{{0, 0.5f, 4}, {0.4f, 1, 0.2f}};
+const Obstacle kBeforeLeft{{-0.5f, 0.5f, 2}, {0.3f, 1, 0.2f}};
+const Obstacle kBeforeRight{{0.5f, 0.5f, 2}, {0.3f, 1, 0.2f}};
+const Obstacle kRightDiagonal{{1.5f, 0.5f, 3.3f}, {0.4f, 1, 0.4f}};
+const Obstacle kLeftDiagonal{{-1.5f, 0.5f, 3.3f}, {0.4f, 1, 0.4f}};
+
+struct PrecedenceCase {
+    const char* name;
+    std::vector<Obstacle> obstacles;
+    const char* label;
+    float distance;
+};
+
+class PrecedenceTest : public SteeringTest, public ::testing::WithParamInterface<PrecedenceCase> {};
+
+TEST_P(PrecedenceTest, TheLastRayThatHitsDecidesTheLabelAndTheDistance) {
+    const PrecedenceCase& c = GetParam();
+    aimAt(0);
+    for (const Obstacle& o : c.obstacles) wall(o.center, o.size);
+    engine.frame();
+    EXPECT_EQ(driver.Obstacles, c.label);
+    EXPECT_NEAR(driver.ObstacleDistance, c.distance, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrecedenceTest,
+    ::testing::Values(PrecedenceCase{"RightDiagonalOverAhead", {kAhead, kRightDiagonal}, "Right", 2.477f},
+                      PrecedenceCase{"LeftDiagonalOverRightDiagonal", {kRightDiagonal, kLeftDiagonal}, "Left", 2.477f},
+                      PrecedenceCase{"RightDiagonalOverTheRightWheel", {kBeforeRight, kRightDiagonal}, "Right", 2.477f},
+                      PrecedenceCase{"RightDiagonalOverTheLeftWheel", {kBeforeLeft, kRightDiagonal}, "Right", 2.477f},
+                      PrecedenceCase{"LeftDiagonalOverTheRightWheel", {kBeforeRight, kLeftDiagonal}, "Left", 2.477f},
+                      // The straight wheel rays are cast only while the rays before them miss.
+                      PrecedenceCase{"LeftWheelHidesTheRightWheel", {kBeforeLeft, kBeforeRight}, "Left", 1.1f},
+                      PrecedenceCase{"AheadHidesBothWheels", {kAhead, kBeforeLeft, kBeforeRight}, "Right", 2.9f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SteeringTest, ObstacleRaysSeeOnlyTheirLayersAndMissesKeepTheLastDistance) {
     aimAt(-20);
