@@ -184,25 +184,35 @@ void TriangleGrid::build() {
 
 void TriangleGrid::test(const Triangle& t, const btVector3& origin, const btVector3& unit, RayResult& best,
                         btScalar& reach) const {
-    // Möller and Trumbore: both faces count, as a mesh is a surface.
-    const btVector3 e1 = load(t.e1);
-    const btVector3 e2 = load(t.e2);
-    const btVector3 p = unit.cross(e2);
-    const btScalar det = e1.dot(p);
+    // Möller and Trumbore: both faces count, as a mesh is a surface. Worked on the stored
+    // floats in the order of btVector3's cross and dot products, and so to the same bits.
+    const float* e1 = t.e1;
+    const float* e2 = t.e2;
+    const btScalar ux = unit.x();
+    const btScalar uy = unit.y();
+    const btScalar uz = unit.z();
+    const btScalar px = uy * e2[2] - uz * e2[1];  // unit × e2
+    const btScalar py = uz * e2[0] - ux * e2[2];
+    const btScalar pz = ux * e2[1] - uy * e2[0];
+    const btScalar det = e1[0] * px + e1[1] * py + e1[2] * pz;
     if (std::abs(det) < btScalar(1e-12)) return;  // the ray runs along the triangle's plane
     const btScalar inverse = 1 / det;
-    const btVector3 s = origin - load(t.v0);
-    const btScalar u = s.dot(p) * inverse;
+    const btScalar sx = origin.x() - t.v0[0];  // origin - v0
+    const btScalar sy = origin.y() - t.v0[1];
+    const btScalar sz = origin.z() - t.v0[2];
+    const btScalar u = (sx * px + sy * py + sz * pz) * inverse;
     if (u < -kEdgeSlack || u > 1 + kEdgeSlack) return;
-    const btVector3 q = s.cross(e1);
-    const btScalar v = unit.dot(q) * inverse;
+    const btScalar qx = sy * e1[2] - sz * e1[1];  // s × e1
+    const btScalar qy = sz * e1[0] - sx * e1[2];
+    const btScalar qz = sx * e1[1] - sy * e1[0];
+    const btScalar v = (ux * qx + uy * qy + uz * qz) * inverse;
     if (v < -kEdgeSlack || u + v > 1 + kEdgeSlack) return;
-    const btScalar distance = e2.dot(q) * inverse;
+    const btScalar distance = (e2[0] * qx + e2[1] * qy + e2[2] * qz) * inverse;
     if (!(distance > 0) || distance > reach) return;  // a ray starting on the surface does not hit it
     reach = distance;
     best.link = owners_[t.owner];
     best.distance = distance;
-    const btVector3 normal = e1.cross(e2);
+    const btVector3 normal = load(e1).cross(load(e2));
     best.normal = normal.dot(unit) > 0 ? -normal : normal;
 }
 
@@ -218,43 +228,64 @@ void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResul
             if (highY >= w.lowY && lowY <= w.highY) test(triangles_[w.triangle], origin, unit, best, reach);
     }
     if (refs_.empty()) return;
-    // The stretch of the ray over the grid.
-    btScalar tEnter = 0;
-    btScalar tExit = reach;
-    const btScalar lo[2] = {loX_, loZ_};
-    const btScalar hi[2] = {loX_ + cell_ * static_cast<btScalar>(columns_),
-                            loZ_ + cell_ * static_cast<btScalar>(rows_)};
     const btScalar o[2] = {origin.x(), origin.z()};
     const btScalar d[2] = {unit.x(), unit.z()};
-    btScalar inverse[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        if (d[i] == 0) {
-            if (o[i] < lo[i] || o[i] > hi[i]) return;
-            continue;
-        }
-        inverse[i] = 1 / d[i];
-        btScalar t1 = (lo[i] - o[i]) * inverse[i];
-        btScalar t2 = (hi[i] - o[i]) * inverse[i];
-        if (t1 > t2) std::swap(t1, t2);
-        tEnter = std::max(tEnter, t1);
-        tExit = std::min(tExit, t2);
-        if (tEnter > tExit) return;
-    }
+    const btScalar lo[2] = {loX_, loZ_};
     const int count[2] = {columns_, rows_};
-    auto columnAt = [&](int i, btScalar t) {
-        // Truncation rounds towards zero, unlike floor, only below zero, where the clamp wins anyway.
-        return std::clamp(static_cast<int>((o[i] + d[i] * t - lo[i]) * inverseCell_), 0, count[i] - 1);
-    };
-    int cell[2] = {columnAt(0, tEnter), columnAt(1, tEnter)};
+    int cell[2];
     auto testCell = [&]() {
         const std::size_t c = cellIndex(cell[0], cell[1]);
         for (std::uint32_t r = cellStart_[c]; r < cellStart_[c + 1]; ++r)
             test(triangles_[refs_[r]], origin, unit, best, reach);
     };
-    // Most rays are short and stay in one column.
-    if (columnAt(0, tExit) == cell[0] && columnAt(1, tExit) == cell[1]) {
-        testCell();
-        return;
+    auto columnAt = [&](int i, btScalar t) {
+        // Truncation rounds towards zero, unlike floor, only below zero, where the clamp wins anyway.
+        return std::clamp(static_cast<int>((o[i] + d[i] * t - lo[i]) * inverseCell_), 0, count[i] - 1);
+    };
+    // The ray's ends in columns. Most rays start and end over the grid, and most of those in
+    // one column, the only one they can meet: they need no clipping to the grid's edges.
+    const btScalar x0 = (o[0] - lo[0]) * inverseCell_;
+    const btScalar z0 = (o[1] - lo[1]) * inverseCell_;
+    const btScalar x1 = (o[0] + d[0] * reach - lo[0]) * inverseCell_;
+    const btScalar z1 = (o[1] + d[1] * reach - lo[1]) * inverseCell_;
+    const auto columns = static_cast<btScalar>(columns_);
+    const auto rows = static_cast<btScalar>(rows_);
+    btScalar tExit = reach;
+    btScalar inverse[2] = {0, 0};
+    if (x0 >= 0 && x0 < columns && z0 >= 0 && z0 < rows && x1 >= 0 && x1 < columns && z1 >= 0 && z1 < rows) {
+        cell[0] = static_cast<int>(x0);
+        cell[1] = static_cast<int>(z0);
+        if (static_cast<int>(x1) == cell[0] && static_cast<int>(z1) == cell[1]) {
+            testCell();
+            return;
+        }
+        for (int i = 0; i < 2; ++i)
+            if (d[i] != 0) inverse[i] = 1 / d[i];
+    } else {
+        // The stretch of the ray over the grid.
+        btScalar tEnter = 0;
+        const btScalar hi[2] = {loX_ + cell_ * static_cast<btScalar>(columns_),
+                                loZ_ + cell_ * static_cast<btScalar>(rows_)};
+        for (int i = 0; i < 2; ++i) {
+            if (d[i] == 0) {
+                if (o[i] < lo[i] || o[i] > hi[i]) return;
+                continue;
+            }
+            inverse[i] = 1 / d[i];
+            btScalar t1 = (lo[i] - o[i]) * inverse[i];
+            btScalar t2 = (hi[i] - o[i]) * inverse[i];
+            if (t1 > t2) std::swap(t1, t2);
+            tEnter = std::max(tEnter, t1);
+            tExit = std::min(tExit, t2);
+            if (tEnter > tExit) return;
+        }
+        cell[0] = columnAt(0, tEnter);
+        cell[1] = columnAt(1, tEnter);
+        // A ray from outside may still end in the column it enters by.
+        if (columnAt(0, tExit) == cell[0] && columnAt(1, tExit) == cell[1]) {
+            testCell();
+            return;
+        }
     }
     // Otherwise a step at a time to the column the ray crosses into next.
     int step[2];

@@ -41,11 +41,13 @@ std::optional<double> referenceDistance(const TriangleMesh& mesh, const Transfor
         const double t = glm::dot(n, a - o) / denom;
         if (t <= 0 || t > reach || (best && t >= *best)) continue;
         const glm::dvec3 p = o + d * t;
-        // Inside when p is on the inner side of all three edges.
+        // Inside when p is on the inner side of all three edges, or on one: a ray through a
+        // shared edge meets both of its triangles.
+        const double onEdge = -1e-9 * glm::dot(n, n);
         const double s0 = glm::dot(glm::cross(b - a, p - a), n);
         const double s1 = glm::dot(glm::cross(c - b, p - b), n);
         const double s2 = glm::dot(glm::cross(a - c, p - c), n);
-        if (s0 >= 0 && s1 >= 0 && s2 >= 0) best = t;
+        if (s0 >= onEdge && s1 >= onEdge && s2 >= onEdge) best = t;
     }
     return best;
 }
@@ -118,6 +120,37 @@ TEST_F(PhysicsTest, RaysAlongColumnEdgesAndAcrossWholeMeshesFindTheGround) {
     const auto inward = physics.raycast({-30, 1.5f, 0}, {1, -0.05f, 0}, 35);
     ASSERT_TRUE(inward) << "from outside the mesh, coming in";
     EXPECT_NEAR(inward->point.x, 0.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ShortRaysStartingOrEndingOnColumnEdgesMatchEveryTriangleTried) {
+    // A bumpy mesh of one-unit squares from -6 to 6: whatever column size the grid picks, the
+    // quarter-unit lattice puts ray ends exactly on column edges and on the mesh's own edge.
+    // Short rays that start and end in one column take a short cut; the others walk.
+    const auto mesh = bumpyMesh(12, 1.0f);
+    SceneObject& ground = object("Ground", Vec3(0));
+    ground.add<MeshCollider>().setMesh(mesh);
+    frames(1);
+    const Vec3 steps[] = {{0, -2, 0},     {0.25f, -2, 0}, {0, -1.5f, -0.25f}, {0.5f, -1, 0.5f},
+                          {-1, -0.5f, 0}, {1, -1, -1},    {0, -1, 1.5f},      {-0.25f, -3, -0.25f}};
+    int rays = 0;
+    int hits = 0;
+    for (float x = -7; x <= 7; x += 0.75f)
+        for (float z = -7; z <= 7; z += 1.25f)
+            for (const Vec3& step : steps) {
+                const Vec3 origin{x, 1.05f, z};  // no end exactly on the surface
+                const float reach = glm::length(step);
+                const Vec3 unit = step / reach;
+                const auto expected = referenceDistance(*mesh, ground.transform(), origin, unit, reach);
+                const auto hit = physics.raycast(origin, unit, reach);
+                ++rays;
+                ASSERT_EQ(hit.has_value(), expected.has_value())
+                    << "from " << x << "," << z << " by " << step.x << "," << step.y << "," << step.z;
+                if (!hit) continue;
+                ++hits;
+                EXPECT_NEAR(hit->distance, *expected, 1e-3) << "from " << x << "," << z;
+            }
+    EXPECT_GT(hits, rays / 3) << "most rays reach the ground";
+    EXPECT_LT(hits, rays) << "some end above it or outside the mesh";
 }
 
 TEST_F(PhysicsTest, HugeTrianglesAmongSmallOnesAreFoundAtEveryHeight) {
