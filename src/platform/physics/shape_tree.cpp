@@ -21,6 +21,7 @@ constexpr std::size_t kFewShapes = 8;
 void ShapeTree::clear() {
     nodes_.clear();
     items_.clear();
+    layers_ = 0;
 }
 
 void ShapeTree::add(const ColliderLink& link, const btVector3& lo, const btVector3& hi) {
@@ -29,6 +30,9 @@ void ShapeTree::add(const ColliderLink& link, const btVector3& lo, const btVecto
 
 void ShapeTree::build() {
     nodes_.clear();
+    layers_ = 0;
+    if (items_.empty()) return;
+    for (const Item& item : items_) layers_ |= item.link->layerBit;
     if (items_.size() <= kFewShapes) return;
     nodes_.reserve(2 * items_.size());
     build(0, items_.size());
@@ -81,7 +85,7 @@ void ShapeTree::tryItem(const Item& item, const Slab& slab, const btVector3& ori
 
 void ShapeTree::cast(const btVector3& origin, const btVector3& unit, std::uint32_t mask, RayResult& best,
                      btScalar& reach) const {
-    if (items_.empty()) return;
+    if ((layers_ & mask) == 0) return;
     // The ray's own box: most shapes are nowhere near it.
     const btVector3 end = origin + unit * reach;
     btVector3 lo = origin;

@@ -23,6 +23,9 @@ constexpr std::size_t kMostWide = 16;
 constexpr btScalar kFileSlack = btScalar(1e-4);
 // Barycentric slack: a ray through a shared edge hits at least one of its triangles.
 constexpr btScalar kEdgeSlack = btScalar(1e-6);
+// How far the heights kept for a cell reach beyond its triangles': well over the rounding of a
+// hit point, which the barycentric slack lets stray a little past a triangle's edge.
+constexpr btScalar kHeightSlack = btScalar(1e-3);
 
 btVector3 load(const float* v) { return btVector3(v[0], v[1], v[2]); }
 
@@ -140,6 +143,7 @@ void TriangleGrid::chooseColumnSize(btScalar hiX, btScalar hiZ) {
 void TriangleGrid::build() {
     cellStart_.clear();
     refs_.clear();
+    heights_.clear();
     wide_.clear();
     if (triangles_.empty()) return;
     btScalar loX = std::numeric_limits<btScalar>::max();
@@ -180,6 +184,14 @@ void TriangleGrid::build() {
     refs_.resize(filed.size());
     std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
     for (const auto& [cell, triangle] : filed) refs_[fill[cell]++] = triangle;
+    heights_.assign(cells, {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()});
+    for (const auto& [cell, triangle] : filed) {
+        const Triangle& t = triangles_[triangle];
+        const btScalar y[3] = {t.v0[1], t.v0[1] + t.e1[1], t.v0[1] + t.e2[1]};
+        Heights& h = heights_[cell];
+        h.low = std::min(h.low, std::min({y[0], y[1], y[2]}) - kHeightSlack);
+        h.high = std::max(h.high, std::max({y[0], y[1], y[2]}) + kHeightSlack);
+    }
 }
 
 void TriangleGrid::test(const Triangle& t, const btVector3& origin, const btVector3& unit, RayResult& best,
@@ -218,15 +230,13 @@ void TriangleGrid::test(const Triangle& t, const btVector3& origin, const btVect
 
 void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) const {
     if (triangles_.empty()) return;
-    if (!wide_.empty()) {
-        // Wide triangles lie mostly level (a field, a plain): a ray that stays above or below
-        // one's heights passes it.
-        const btScalar endY = origin.y() + unit.y() * reach;
-        const btScalar lowY = std::min(origin.y(), endY);
-        const btScalar highY = std::max(origin.y(), endY);
-        for (const Wide& w : wide_)
-            if (highY >= w.lowY && lowY <= w.highY) test(triangles_[w.triangle], origin, unit, best, reach);
-    }
+    // The heights the ray spans: a triangle that lies wholly above or below them is passed.
+    const btScalar endY = origin.y() + unit.y() * reach;
+    const btScalar lowY = std::min(origin.y(), endY);
+    const btScalar highY = std::max(origin.y(), endY);
+    // Wide triangles lie mostly level (a field, a plain): such a ray passes most of them.
+    for (const Wide& w : wide_)
+        if (highY >= w.lowY && lowY <= w.highY) test(triangles_[w.triangle], origin, unit, best, reach);
     if (refs_.empty()) return;
     const btScalar o[2] = {origin.x(), origin.z()};
     const btScalar d[2] = {unit.x(), unit.z()};
@@ -235,6 +245,7 @@ void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResul
     int cell[2];
     auto testCell = [&]() {
         const std::size_t c = cellIndex(cell[0], cell[1]);
+        if (highY < heights_[c].low || lowY > heights_[c].high) return;
         for (std::uint32_t r = cellStart_[c]; r < cellStart_[c + 1]; ++r)
             test(triangles_[refs_[r]], origin, unit, best, reach);
     };

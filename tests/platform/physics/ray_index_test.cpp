@@ -3,7 +3,10 @@
 // closed forms of the shapes.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "physics_fixture.hpp"
 
@@ -151,6 +154,106 @@ TEST_F(PhysicsTest, ShortRaysStartingOrEndingOnColumnEdgesMatchEveryTriangleTrie
             }
     EXPECT_GT(hits, rays / 3) << "most rays reach the ground";
     EXPECT_LT(hits, rays) << "some end above it or outside the mesh";
+}
+
+TEST_F(PhysicsTest, NearlyLevelRaysJustAboveOrThroughTheGroundMatchEveryTriangleTried) {
+    // Rays that skim a surface: the columns they pass keep the heights of their triangles,
+    // and a ray that clears them by a hair, or dips into them by a hair, must come out as
+    // trying every triangle says. A level floor is the closest case; a tilted bumpy one
+    // mixes heights in every column.
+    struct Surface {
+        const char* what;
+        std::shared_ptr<const TriangleMesh> mesh;
+        Vec3 euler;
+    };
+    const Surface surfaces[] = {{"level floor", gridMesh(16), {0, 0, 0}}, {"tilted bumps", bumpyMesh(16, 1.0f), {6, 0, 0}}};
+    for (const Surface& f : surfaces) {
+        SCOPED_TRACE(f.what);
+        Engine world{EngineOptions{.fixedFrameDuration = kStep, .seed = 3, .logToStderr = false}};
+        PhysicsWorld& rays = PhysicsWorld::install(world);
+        SceneObject& ground = world.scene().create("Ground");
+        ground.transform().setEulerAngles(f.euler);
+        ground.add<MeshCollider>().setMesh(f.mesh);
+        world.frame();
+        // The reference's surface under a point, by a vertical reference ray.
+        auto surface = [&](Vec3 p) {
+            const auto down = referenceDistance(*f.mesh, ground.transform(), {p.x, 5, p.z}, {0, -1, 0}, 20);
+            return down ? std::optional<float>(5 - static_cast<float>(*down)) : std::nullopt;
+        };
+        Random random(23);
+        int hits = 0;
+        int misses = 0;
+        for (int i = 0; i < 1500; ++i) {
+            const Vec3 start{random.range(-7.0f, 7.0f), 0, random.range(-7.0f, 7.0f)};
+            const Vec3 end = start + Vec3(random.range(-2.0f, 2.0f), 0, random.range(-2.0f, 2.0f));
+            const auto y0 = surface(start);
+            const auto y1 = surface(end);
+            if (!y0 || !y1) continue;
+            // From just above the surface to a hair above or below it at the far end.
+            const Vec3 origin{start.x, *y0 + random.range(0.0005f, 0.01f), start.z};
+            const Vec3 target{end.x, *y1 + random.range(-0.002f, 0.002f), end.z};
+            const float reach = glm::distance(origin, target);
+            if (reach < 0.1f) continue;
+            const Vec3 unit = (target - origin) / reach;
+            const auto expected = referenceDistance(*f.mesh, ground.transform(), origin, unit, reach);
+            const auto hit = rays.raycast(origin, unit, reach);
+            // Within a hair of the far end the two may round differently.
+            if (expected && *expected > reach - 1e-3) continue;
+            if (!expected && hit && hit->distance > reach - 1e-3f) continue;
+            ASSERT_EQ(hit.has_value(), expected.has_value()) << "ray " << i;
+            if (!hit) {
+                ++misses;
+                continue;
+            }
+            ++hits;
+            EXPECT_NEAR(hit->distance, *expected, 2e-3) << "ray " << i;
+        }
+        EXPECT_GT(hits, 100);
+        EXPECT_GT(misses, 100);
+    }
+}
+
+TEST_F(PhysicsTest, StaticShapesAreMetOnlyByRaysOfTheirLayersFewOrMany) {
+    // Static boxes in a row along x, on layers 3 and 4 in turn: first few of them (tried one
+    // after the other), then many (in a tree).
+    for (const int count : {4, 24}) {
+        SCOPED_TRACE(count);
+        std::vector<SceneObject*> boxes;
+        for (int i = 0; i < count; ++i)
+            boxes.push_back(&box("Box" + std::to_string(i), {2.0f * i, 0.5f, 0}, Vec3(1), false, nullptr, 3 + i % 2));
+        frames(1);
+        struct Case {
+            const char* what;
+            Vec3 origin;
+            Vec3 direction;
+            LayerMask mask;
+            int box;  // -1: no hit
+            float distance;
+        };
+        const float last = 2.0f * (count - 1);
+        const Case cases[] = {
+            {"down onto the first, its layer", {0, 3, 0}, {0, -1, 0}, LayerMask::only(3), 0, 2},
+            {"down onto the first, another layer", {0, 3, 0}, {0, -1, 0}, LayerMask::only(4), -1, 0},
+            {"down onto the second, every layer", {2, 3, 0}, {0, -1, 0}, LayerMask::all(), 1, 2},
+            {"along the row, the odd layer first met", {-5, 0.5f, 0}, {1, 0, 0}, LayerMask::only(4), 1, 6.5f},
+            {"back along the row, every layer", {last + 5, 0.5f, 0}, {-1, 0, 0}, LayerMask::all(), count - 1, 4.5f},
+            {"beside the row", {-5, 0.5f, 3}, {1, 0, 0}, LayerMask::all(), -1, 0},
+            {"onto the last, its layer", {last, 3, 0}, {0, -1, 0}, LayerMask::only(3 + (count - 1) % 2), count - 1, 2},
+            {"a layer none is on", {2, 3, 0}, {0, -1, 0}, LayerMask::only(5), -1, 0},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const auto hit = physics.raycast(c.origin, c.direction, 100, c.mask);
+            if (c.box < 0) {
+                EXPECT_FALSE(hit);
+                continue;
+            }
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->object, boxes[static_cast<std::size_t>(c.box)]);
+            EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        }
+        for (SceneObject* b : boxes) b->setActive(false);
+    }
 }
 
 TEST_F(PhysicsTest, HugeTrianglesAmongSmallOnesAreFoundAtEveryHeight) {

@@ -47,6 +47,7 @@ private:
 
     std::vector<Node> nodes_;  // empty when the items are few enough to try in turn
     std::vector<Item> items_;
+    std::uint32_t layers_ = 0;  // of all items: a ray that wants none of them is done in one test
 };
 
 }  // namespace tarmac::physics_detail

@@ -73,6 +73,13 @@ private:
     std::vector<Wide> wide_;                // too big to file: tried by every ray that reaches their heights
     std::vector<std::uint32_t> cellStart_;  // triangles of cell i: refs_[cellStart_[i] .. cellStart_[i + 1])
     std::vector<std::uint32_t> refs_;
+    // The heights the triangles of each cell span, a little widened: a level ray above the
+    // road passes its cells without a triangle test.
+    struct Heights {
+        float low;
+        float high;
+    };
+    std::vector<Heights> heights_;
     btScalar loX_ = 0;
     btScalar loZ_ = 0;
     btScalar cell_ = 1;
