@@ -213,6 +213,51 @@ TEST_F(PhysicsTest, NearlyLevelRaysJustAboveOrThroughTheGroundMatchEveryTriangle
     }
 }
 
+// Upright wall panels, 2 long and 0.5 high, scattered over open ground in every direction.
+std::shared_ptr<const TriangleMesh> scatteredWalls(int count, float area, std::uint64_t seed) {
+    auto mesh = std::make_shared<TriangleMesh>();
+    Random random(seed);
+    for (int i = 0; i < count; ++i) {
+        const Vec3 a{random.range(-area, area), 0, random.range(-area, area)};
+        const float heading = random.range(0.0f, 6.283f);
+        const Vec3 b = a + 2.0f * Vec3(std::cos(heading), 0, std::sin(heading));
+        const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+        mesh->vertices.insert(mesh->vertices.end(), {a, b, a + Vec3(0, 0.5f, 0), b + Vec3(0, 0.5f, 0)});
+        mesh->indices.insert(mesh->indices.end(), {first, first + 1, first + 2, first + 1, first + 3, first + 2});
+    }
+    return mesh;
+}
+
+TEST_F(PhysicsTest, LevelRaysAmongScatteredWallsMatchEveryTriangleTried) {
+    // Rays of a few metres at wall height, as a driver looks ahead: most cross only open
+    // ground, where blocks of empty columns end them early; the rest meet a panel at either
+    // end, in the middle or not at all.
+    const auto mesh = scatteredWalls(60, 20, 41);
+    SceneObject& walls = object("Walls", Vec3(0));
+    walls.add<MeshCollider>().setMesh(mesh);
+    frames(1);
+    Random random(5);
+    int hits = 0;
+    int misses = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vec3 origin{random.range(-22.0f, 22.0f), random.range(-0.2f, 0.7f), random.range(-22.0f, 22.0f)};
+        const float heading = random.range(0.0f, 6.283f);
+        const Vec3 unit = glm::normalize(Vec3(std::cos(heading), random.range(-0.05f, 0.05f), std::sin(heading)));
+        const float reach = random.range(0.5f, 6.0f);
+        const auto expected = referenceDistance(*mesh, walls.transform(), origin, unit, reach);
+        const auto hit = physics.raycast(origin, unit, reach);
+        ASSERT_EQ(hit.has_value(), expected.has_value()) << "ray " << i;
+        if (!hit) {
+            ++misses;
+            continue;
+        }
+        ++hits;
+        EXPECT_NEAR(hit->distance, *expected, 1e-3) << "ray " << i;
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 1000);
+}
+
 TEST_F(PhysicsTest, StaticShapesAreMetOnlyByRaysOfTheirLayersFewOrMany) {
     // Static boxes in a row along x, on layers 3 and 4 in turn: first few of them (tried one
     // after the other), then many (in a tree).
