@@ -12,6 +12,8 @@ namespace {
 
 // How far a body may drift along x before the bodies are sorted again.
 constexpr btScalar kBodySlack = btScalar(0.5);
+// How much wider than Bullet's own box about a body's members its ray box is.
+constexpr btScalar kBoxSlack = btScalar(1e-3);
 
 }  // namespace
 
@@ -74,6 +76,7 @@ void RayIndex::sortBodies(const std::vector<BodySphere>& bodies) {
     widestBody_ = 0;
     bodyLayers_ = 0;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
+        measureBody(i, bodies[i], true);
         bodyLayers_ |= bodies[i].layers;
         byX_.push_back({bodies[i].center.x(), static_cast<std::uint32_t>(i)});
         sortedX_[i] = bodies[i].center.x();
@@ -83,7 +86,30 @@ void RayIndex::sortBodies(const std::vector<BodySphere>& bodies) {
     bodiesSorted_ = true;
 }
 
+void RayIndex::measureBody(std::size_t index, const BodySphere& sphere, bool always) {
+    if (bodyBoxes_.size() <= index) bodyBoxes_.resize(index + 1);
+    LocalBox& box = bodyBoxes_[index];
+    const BodyState* b = sphere.body;
+    if (!b || !b->compound || b->compound->getNumChildShapes() == 0) {
+        box = LocalBox{};
+        return;
+    }
+    const btCompoundShape& compound = *b->compound;
+    const btVector3& first = compound.getChildTransform(0).getOrigin();
+    if (!always && box.compound == &compound && box.revision == compound.getUpdateRevision() &&
+        box.firstMember == first)
+        return;
+    box.compound = &compound;
+    box.revision = compound.getUpdateRevision();
+    box.firstMember = first;
+    // The compound's box holds each member's own box, margins included.
+    compound.getAabb(btTransform::getIdentity(), box.lo, box.hi);
+    box.lo -= btVector3(kBoxSlack, kBoxSlack, kBoxSlack);
+    box.hi += btVector3(kBoxSlack, kBoxSlack, kBoxSlack);
+}
+
 void RayIndex::bodyPlaced(std::size_t index, const BodySphere& sphere) {
+    measureBody(index, sphere, false);
     bodyLayers_ |= sphere.layers;
     // A small move keeps the order: the search is widened by the slack instead.
     if (!bodiesSorted_ || index >= sortedX_.size() || std::abs(sphere.center.x() - sortedX_[index]) > kBodySlack ||
@@ -113,7 +139,12 @@ void RayIndex::castBodies(const std::vector<BodySphere>& bodies, const btVector3
             const btTransform& pose = body.getWorldTransform();
             const btVector3 o = (origin - pose.getOrigin()) * pose.getBasis();
             const btVector3 d = unit * pose.getBasis();
-            const int children = std::min(b.compound->getNumChildShapes(), static_cast<int>(b.solids.size()));
+            // A ray from the car's own flank or nose passes its sphere, but mostly not its box.
+            const LocalBox& box = bodyBoxes_[it->index];
+            btScalar entry = 0;
+            const int children = Slab(o, d).enter(box.lo, box.hi, reach, entry)
+                                     ? std::min(b.compound->getNumChildShapes(), static_cast<int>(b.solids.size()))
+                                     : 0;
             for (int i = 0; i < children; ++i) {
                 const ColliderLink& l = *b.solids[static_cast<std::size_t>(i)];
                 if ((l.layerBit & mask) == 0 || passesBy(l.memberCenter, l.boundRadius, o, d, reach)) continue;

@@ -392,6 +392,83 @@ TEST_F(PhysicsTest, RaysMeetTheShapesOfMovingBodiesWhereTheBodiesAre) {
     EXPECT_EQ(physics.overlapBox(c, Vec3(0.05f), Quat(1, 0, 0, 0), LayerMask::all(), found), 0u);
 }
 
+TEST(RayIndexBodies, RaysNearABodyMeetItsMembersAsTheSameShapesStandingStill) {
+    // A long thin bar with a ball and a capsule at its ends, as a body with its centre of mass
+    // off to one side and turned, and the same three shapes as static colliders in another
+    // world: every ray must see the same in both. Rays from all around pass the body's sphere
+    // often and its members' boxes rarely.
+    auto build = [](Engine& world, bool asBody) {
+        Scene& scene = world.scene();
+        SceneObject& root = scene.create("Bar");
+        root.transform().setPosition({0.3f, 1.2f, -0.4f});
+        root.transform().setEulerAngles({10, 35, -5});
+        root.add<BoxCollider>().setSize({2.0f, 0.1f, 0.12f});
+        SceneObject& ball = scene.create("Ball", &root);
+        ball.transform().setLocalPosition({1.0f, 0.1f, 0});
+        ball.add<SphereCollider>().setRadius(0.15f);
+        SceneObject& knob = scene.create("Knob", &root);
+        knob.transform().setLocalPosition({-1.0f, 0, 0.1f});
+        auto& capsule = knob.add<CapsuleCollider>();
+        capsule.setRadius(0.05f);
+        capsule.setHeight(0.4f);
+        capsule.setDirection(2);
+        if (asBody) {
+            auto& rb = root.add<Rigidbody>();
+            rb.setUseGravity(false);
+            rb.setCenterOfMass({0.6f, -0.05f, 0.02f});
+        }
+        world.frame();
+    };
+    const EngineOptions options{.fixedFrameDuration = kStep, .seed = 3, .logToStderr = false};
+    Engine moving{options};
+    Engine still{options};
+    PhysicsWorld& bodyRays = PhysicsWorld::install(moving);
+    PhysicsWorld& staticRays = PhysicsWorld::install(still);
+    build(moving, true);
+    build(still, false);
+    ASSERT_TRUE(moving.scene().find("Bar")->get<Rigidbody>());
+
+    Random random(29);
+    auto compare = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        const Transform& bar = still.scene().find("Bar")->transform();
+        int hits = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const Vec3 origin =
+                bar.position() + Vec3(random.range(-1.6f, 1.6f), random.range(-0.6f, 0.6f), random.range(-1.6f, 1.6f));
+            // Towards a point about the bar, ending short of it or beyond.
+            const Vec3 target =
+                bar.transformPoint({random.range(-1.3f, 1.3f), random.range(-0.3f, 0.3f), random.range(-0.2f, 0.2f)});
+            const Vec3 direction = target - origin;
+            if (glm::length(direction) < 1e-2f) continue;
+            const float reach = glm::length(direction) * random.range(0.7f, 1.4f);
+            const auto expected = staticRays.raycast(origin, direction, reach);
+            const auto hit = bodyRays.raycast(origin, direction, reach);
+            ASSERT_EQ(hit.has_value(), expected.has_value()) << "ray " << i;
+            if (!hit) continue;
+            ++hits;
+            EXPECT_EQ(hit->object->name(), expected->object->name()) << "ray " << i;
+            EXPECT_NEAR(hit->distance, expected->distance, 1e-3f) << "ray " << i;
+        }
+        EXPECT_GT(hits, 400);
+        EXPECT_LT(hits, 2600);
+    };
+    compare("as built");
+    // The body's frame moves under its members, which stay where they are (by less than a
+    // sort of the bodies waits for).
+    moving.scene().find("Bar")->get<Rigidbody>()->setCenterOfMass({0.3f, 0, 0.02f});
+    moving.frame();
+    compare("centre of mass moved");
+    // A new member sticking up from the middle, in both worlds.
+    for (Engine* world : {&moving, &still}) {
+        SceneObject& fin = world->scene().create("Fin", world->scene().find("Bar").get());
+        fin.transform().setLocalPosition({0, 0.2f, 0});
+        fin.add<BoxCollider>().setSize({0.3f, 0.3f, 0.02f});
+        world->frame();
+    }
+    compare("member added");
+}
+
 TEST_F(PhysicsTest, RaysLookAtBodiesOnlyOnTheLayersTheyAskForAsTheBodiesChangeLayers) {
     // A body on layer 8 above mesh ground on layer 0, with a trigger of its own on layer 9.
     meshGround("Ground", 10);

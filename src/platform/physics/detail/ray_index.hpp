@@ -69,6 +69,9 @@ private:
     void castBodies(const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit,
                     std::uint32_t mask, bool hitTriggers, RayResult& best, btScalar& reach);
     void sortBodies(const std::vector<BodySphere>& bodies);
+    // Keeps the box about body `index`'s solid members, in its own frame; `always` measures it
+    // even when its members look unchanged.
+    void measureBody(std::size_t index, const BodySphere& sphere, bool always);
 
     ShapeTree solids_;                 // static colliders other than meshes
     ShapeTree triggers_;               // the same, trigger volumes
@@ -82,6 +85,18 @@ private:
     std::vector<SortedBody> byX_;
     std::vector<btScalar> sortedX_;  // by body index
     btScalar widestBody_ = 0;
+    // By body index: the box about the body's members in its own frame, which a ray that
+    // passes its sphere (a ray from a car's own sensors) may still pass.
+    struct LocalBox {
+        btVector3 lo{0, 0, 0};
+        btVector3 hi{0, 0, 0};
+        // What it was measured from: members are added and removed through the compound
+        // (which counts its revisions), and a new centre of mass moves them all.
+        const btCompoundShape* compound = nullptr;
+        int revision = -1;
+        btVector3 firstMember{0, 0, 0};
+    };
+    std::vector<LocalBox> bodyBoxes_;
     // The layers of all bodies' solid members: exact after a sort, a superset in between.
     std::uint32_t bodyLayers_ = 0;
     bool bodiesSorted_ = false;
