@@ -301,6 +301,55 @@ TEST_F(PhysicsTest, StaticShapesAreMetOnlyByRaysOfTheirLayersFewOrMany) {
     }
 }
 
+TEST(RayIndexShapes, AFewStaticShapesAreMetAsTheSameShapesAmongMany) {
+    // Six boxes and balls over a patch of ground, alone (tried one by one) and among twenty
+    // more far away (in a tree): rays about the six see the same in both.
+    auto build = [](Engine& world, bool crowd) {
+        Scene& scene = world.scene();
+        Random place(13);
+        for (int i = 0; i < 6; ++i) {
+            SceneObject& o = scene.create("Shape" + std::to_string(i));
+            o.transform().setPosition({place.range(-6.0f, 6.0f), place.range(0.0f, 1.0f), place.range(-6.0f, 6.0f)});
+            o.transform().setEulerAngles({0, place.range(0.0f, 90.0f), 0});
+            if (i % 2 == 0) o.add<BoxCollider>().setSize({place.range(0.3f, 3.0f), place.range(0.3f, 1.5f), place.range(0.3f, 3.0f)});
+            else o.add<SphereCollider>().setRadius(place.range(0.2f, 1.0f));
+        }
+        for (int i = 0; crowd && i < 20; ++i) {
+            SceneObject& o = scene.create("Far" + std::to_string(i));
+            o.transform().setPosition({100.0f + 3.0f * static_cast<float>(i), 0, 100});
+            o.add<BoxCollider>().setSize(Vec3(1));
+        }
+        world.frame();
+    };
+    const EngineOptions options{.fixedFrameDuration = kStep, .seed = 3, .logToStderr = false};
+    Engine few{options};
+    Engine many{options};
+    PhysicsWorld& fewRays = PhysicsWorld::install(few);
+    PhysicsWorld& manyRays = PhysicsWorld::install(many);
+    build(few, false);
+    build(many, true);
+    Random random(31);
+    int hits = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const Vec3 origin{random.range(-9.0f, 9.0f), random.range(-1.0f, 2.5f), random.range(-9.0f, 9.0f)};
+        // Towards somewhere about one of the six, ending short of it or beyond.
+        const Vec3 aim = few.scene().find("Shape" + std::to_string(i % 6))->transform().position() +
+                         Vec3(random.range(-1.5f, 1.5f), random.range(-0.8f, 0.8f), random.range(-1.5f, 1.5f));
+        const Vec3 direction = aim - origin;
+        if (glm::length(direction) < 1e-2f) continue;
+        const float reach = glm::length(direction) * random.range(0.5f, 1.5f);
+        const auto expected = manyRays.raycast(origin, direction, reach);
+        const auto hit = fewRays.raycast(origin, direction, reach);
+        ASSERT_EQ(hit.has_value(), expected.has_value()) << "ray " << i;
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(hit->object->name(), expected->object->name()) << "ray " << i;
+        EXPECT_NEAR(hit->distance, expected->distance, 1e-4f) << "ray " << i;
+    }
+    EXPECT_GT(hits, 1000);
+    EXPECT_LT(hits, 3500);
+}
+
 TEST_F(PhysicsTest, HugeTrianglesAmongSmallOnesAreFoundAtEveryHeight) {
     // A field of two triangles 400 m across, tilted into a slope, under a fine patch of road:
     // the field is too big to file with the patch, and must still be found wherever a ray
