@@ -263,7 +263,7 @@ void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResul
     const auto rows = static_cast<btScalar>(rows_);
     btScalar tExit = reach;
     btScalar inverse[2] = {0, 0};
-    if (x0 >= 0 && x0 < columns && z0 >= 0 && z0 < rows && x1 >= 0 && x1 < columns && z1 >= 0 && z1 < rows) {
+    if (std::min(x0, x1) >= 0 && std::max(x0, x1) < columns && std::min(z0, z1) >= 0 && std::max(z0, z1) < rows) {
         cell[0] = static_cast<int>(x0);
         cell[1] = static_cast<int>(z0);
         if (static_cast<int>(x1) == cell[0] && static_cast<int>(z1) == cell[1]) {
