@@ -34,20 +34,14 @@ public:
         const auto& mesh = *static_cast<const btConcaveShape*>(meshWrap->getCollisionShape());
         resultOut->setPersistentManifold(manifold_);
 
-        // The shape's box in the mesh's frame, widened as Bullet widens it.
-        Visitor visitor(*this, *convexWrap, *meshWrap, dispatchInfo, *resultOut, mesh.getMargin());
-        const btTransform convexInMesh = meshWrap->getWorldTransform().inverse() * convexWrap->getWorldTransform();
-        convexWrap->getCollisionShape()->getAabb(convexInMesh, visitor.boxMin, visitor.boxMax);
-        const btScalar extra = visitor.margin + resultOut->m_closestPointDistanceThreshold;
-        visitor.boxMin -= btVector3(extra, extra, extra);
-        visitor.boxMax += btVector3(extra, extra, extra);
-
-        // The same for every triangle of this pass: worked out once, not per triangle.
-        visitor.convexPose = meshWrap->getWorldTransform().inverseTimes(convexWrap->getWorldTransform());
-        visitor.threshold = manifold_->getContactBreakingThreshold() + resultOut->m_closestPointDistanceThreshold;
+        Visitor visitor(*meshWrap, *m_dispatcher, dispatchInfo, *resultOut);
+        visitor.pass.convex = convex_;
+        visitor.pass.manifold = manifold_;
+        visitor.pass.fallback = fallback_;
+        visitor.pass.begin(*convexWrap, *meshWrap, meshWrap->getWorldTransform().inverse(), *resultOut);
 
         manifold_->setBodies(convexWrap->getCollisionObject(), meshWrap->getCollisionObject());
-        mesh.processAllTriangles(&visitor, visitor.boxMin, visitor.boxMax);
+        mesh.processAllTriangles(&visitor, visitor.pass.boxMin, visitor.pass.boxMax);
         resultOut->refreshContactPoints();
     }
 
@@ -60,66 +54,20 @@ public:
 
 private:
     struct Visitor final : btTriangleCallback {
-        Visitor(ConvexMeshAlgorithm& algorithmRef, const btCollisionObjectWrapper& convex,
-                const btCollisionObjectWrapper& mesh, const btDispatcherInfo& info, btManifoldResult& result,
-                btScalar triangleMargin)
-            : algorithm(algorithmRef),
-              convexWrap(convex),
-              meshWrap(mesh),
-              dispatchInfo(info),
-              resultOut(result),
-              margin(triangleMargin) {}
+        Visitor(const btCollisionObjectWrapper& mesh, btDispatcher& dispatcherRef, const btDispatcherInfo& info,
+                btManifoldResult& result)
+            : meshWrap(mesh), dispatcher(dispatcherRef), dispatchInfo(info), resultOut(result) {}
 
         void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
-            if (!TestTriangleAgainstAabb2(triangle, boxMin, boxMax)) return;
-            // Contacts name the triangle, on whichever side of the pair the mesh is.
-            const bool meshFirst = resultOut.getBody0Internal() == meshWrap.getCollisionObject();
-            if (meshFirst)
-                resultOut.setShapeIdentifiersA(partId, triangleIndex);
-            else
-                resultOut.setShapeIdentifiersB(partId, triangleIndex);
-
-            const btTransform& meshPose = meshWrap.getWorldTransform();
-            const TriangleFound found = findTriangleContacts(algorithm.convex_, *convexWrap.getCollisionShape(),
-                                                             convexPose, triangle, margin + threshold);
-            if (found.kind != TriangleFound::Kind::Unsure) {
-                reportTriangleContacts(found, meshPose, margin, false, resultOut);
-                return;
-            }
-            // The general solver on this one triangle, as Bullet's own callback would run it.
-            btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
-            shape.setMargin(margin);
-            const btCollisionObjectWrapper triangleWrap(&meshWrap, &shape, meshWrap.getCollisionObject(), meshPose,
-                                                        partId, triangleIndex);
-            const btCollisionObjectWrapper* kept = meshFirst ? resultOut.getBody0Wrap() : resultOut.getBody1Wrap();
-            if (meshFirst)
-                resultOut.setBody0Wrap(&triangleWrap);
-            else
-                resultOut.setBody1Wrap(&triangleWrap);
-            btCollisionAlgorithmConstructionInfo ci(algorithm.m_dispatcher, 0);
-            ci.m_manifold = algorithm.manifold_;
-            if (btCollisionAlgorithm* general =
-                    algorithm.fallback_->CreateCollisionAlgorithm(ci, &convexWrap, &triangleWrap)) {
-                general->processCollision(&convexWrap, &triangleWrap, dispatchInfo, &resultOut);
-                general->~btCollisionAlgorithm();
-                algorithm.m_dispatcher->freeCollisionAlgorithm(general);
-            }
-            if (meshFirst)
-                resultOut.setBody0Wrap(kept);
-            else
-                resultOut.setBody1Wrap(kept);
+            if (!TestTriangleAgainstAabb2(triangle, pass.boxMin, pass.boxMax)) return;
+            pass.visit(triangle, partId, triangleIndex, meshWrap, dispatcher, dispatchInfo, resultOut);
         }
 
-        ConvexMeshAlgorithm& algorithm;
-        const btCollisionObjectWrapper& convexWrap;
         const btCollisionObjectWrapper& meshWrap;
+        btDispatcher& dispatcher;
         const btDispatcherInfo& dispatchInfo;
         btManifoldResult& resultOut;
-        btScalar margin;
-        btTransform convexPose;  // the shape in the mesh's frame
-        btScalar threshold = 0;  // contact reach beyond the margins
-        btVector3 boxMin{0, 0, 0};
-        btVector3 boxMax{0, 0, 0};
+        ConvexMeshPass pass;
     };
 
     btPersistentManifold* manifold_;
@@ -147,6 +95,60 @@ struct ConvexMeshCreateFunc final : btCollisionAlgorithmCreateFunc {
 };
 
 }  // namespace
+
+void ConvexMeshPass::begin(const btCollisionObjectWrapper& convexShape, const btCollisionObjectWrapper& mesh,
+                           const btTransform& meshInverse, const btManifoldResult& result) {
+    convexWrap = &convexShape;
+    meshFirst = result.getBody0Internal() == mesh.getCollisionObject();
+    margin = static_cast<const btConcaveShape*>(mesh.getCollisionShape())->getMargin();
+    // The shape's box in the mesh's frame, widened as Bullet widens it.
+    const btTransform convexInMesh = meshInverse * convexShape.getWorldTransform();
+    convexShape.getCollisionShape()->getAabb(convexInMesh, boxMin, boxMax);
+    const btScalar extra = margin + result.m_closestPointDistanceThreshold;
+    boxMin -= btVector3(extra, extra, extra);
+    boxMax += btVector3(extra, extra, extra);
+    // The same for every triangle of this pass: worked out once, not per triangle.
+    convexPose = mesh.getWorldTransform().inverseTimes(convexShape.getWorldTransform());
+    threshold = manifold->getContactBreakingThreshold() + result.m_closestPointDistanceThreshold;
+}
+
+void ConvexMeshPass::visit(btVector3* triangle, int partId, int triangleIndex, const btCollisionObjectWrapper& mesh,
+                           btDispatcher& dispatcher, const btDispatcherInfo& info, btManifoldResult& result) const {
+    // Contacts name the triangle, on whichever side of the pair the mesh is.
+    if (meshFirst)
+        result.setShapeIdentifiersA(partId, triangleIndex);
+    else
+        result.setShapeIdentifiersB(partId, triangleIndex);
+
+    const btTransform& meshPose = mesh.getWorldTransform();
+    const TriangleFound found =
+        findTriangleContacts(convex, *convexWrap->getCollisionShape(), convexPose, triangle, margin + threshold);
+    if (found.kind != TriangleFound::Kind::Unsure) {
+        reportTriangleContacts(found, meshPose, margin, false, result);
+        return;
+    }
+    // The general solver on this one triangle, as Bullet's own callback would run it.
+    btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
+    shape.setMargin(margin);
+    const btCollisionObjectWrapper triangleWrap(&mesh, &shape, mesh.getCollisionObject(), meshPose, partId,
+                                                triangleIndex);
+    const btCollisionObjectWrapper* kept = meshFirst ? result.getBody0Wrap() : result.getBody1Wrap();
+    if (meshFirst)
+        result.setBody0Wrap(&triangleWrap);
+    else
+        result.setBody1Wrap(&triangleWrap);
+    btCollisionAlgorithmConstructionInfo ci(&dispatcher, 0);
+    ci.m_manifold = manifold;
+    if (btCollisionAlgorithm* general = fallback->CreateCollisionAlgorithm(ci, convexWrap, &triangleWrap)) {
+        general->processCollision(convexWrap, &triangleWrap, info, &result);
+        general->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(general);
+    }
+    if (meshFirst)
+        result.setBody0Wrap(kept);
+    else
+        result.setBody1Wrap(kept);
+}
 
 std::unique_ptr<btCollisionAlgorithmCreateFunc> makeConvexMeshCreateFunc(
     TriangleConvex convex, bool swapped, btCollisionAlgorithmCreateFunc* triangleFallback) {

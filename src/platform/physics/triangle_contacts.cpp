@@ -182,6 +182,12 @@ ContactConfiguration::ContactConfiguration() {
     meshCapsule_ = makeConvexMeshCreateFunc(Convex::Capsule, true, capsuleGeneral);
     boxMesh_ = makeConvexMeshCreateFunc(Convex::Box, false, boxGeneral);
     meshBox_ = makeConvexMeshCreateFunc(Convex::Box, true, boxGeneral);
+    compoundMesh_ = makeCompoundMeshCreateFunc(
+        false, Base::getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE),
+        boxGeneral, capsuleGeneral);
+    meshCompound_ = makeCompoundMeshCreateFunc(
+        true, Base::getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE),
+        boxGeneral, capsuleGeneral);
 }
 
 ContactConfiguration::~ContactConfiguration() = default;
@@ -198,6 +204,10 @@ btCollisionAlgorithmCreateFunc* ContactConfiguration::getCollisionAlgorithmCreat
     if (isMesh(proxyType0) && proxyType1 == CAPSULE_SHAPE_PROXYTYPE) return meshCapsule_.get();
     if (proxyType0 == BOX_SHAPE_PROXYTYPE && isMesh(proxyType1)) return boxMesh_.get();
     if (isMesh(proxyType0) && proxyType1 == BOX_SHAPE_PROXYTYPE) return meshBox_.get();
+    if (proxyType0 == COMPOUND_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        return compoundMesh_.get();
+    if (proxyType0 == TRIANGLE_MESH_SHAPE_PROXYTYPE && proxyType1 == COMPOUND_SHAPE_PROXYTYPE)
+        return meshCompound_.get();
     return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(proxyType0, proxyType1);
 }
 

@@ -97,8 +97,43 @@ void reportTriangleContacts(const TriangleFound& found, const btTransform& trian
 std::unique_ptr<btCollisionAlgorithmCreateFunc> makeConvexMeshCreateFunc(
     TriangleConvex convex, bool swapped, btCollisionAlgorithmCreateFunc* triangleFallback);
 
+// A capsule or a box's share of one pass over a mesh's triangles: what Bullet's convex-concave
+// algorithm works out once per pass, and its test of one triangle of the pass.
+struct ConvexMeshPass {
+    TriangleConvex convex = TriangleConvex::Box;
+    const btCollisionObjectWrapper* convexWrap = nullptr;
+    btPersistentManifold* manifold = nullptr;
+    btCollisionAlgorithmCreateFunc* fallback = nullptr;  // the general solver for one triangle
+    bool meshFirst = false;                              // the mesh is the result's first body
+    btScalar margin = 0;                                 // the mesh's, around each triangle
+    btScalar threshold = 0;                              // contact reach beyond the margins
+    btTransform convexPose;                              // the shape in the mesh's frame
+    btVector3 boxMin{0, 0, 0};  // the shape's box in the mesh's frame, widened as Bullet widens it
+    btVector3 boxMax{0, 0, 0};
+
+    // Sets the pass up for the shape of `convexShape` against `mesh`; `meshInverse` is the
+    // inverse of the mesh's world pose. The manifold, convex and fallback are set by the caller.
+    void begin(const btCollisionObjectWrapper& convexShape, const btCollisionObjectWrapper& mesh,
+               const btTransform& meshInverse, const btManifoldResult& result);
+
+    // The contacts of one of the mesh's triangles whose box meets the pass's box, added through
+    // `result`, which reports into the pass's manifold.
+    void visit(btVector3* triangle, int partId, int triangleIndex, const btCollisionObjectWrapper& mesh,
+               btDispatcher& dispatcher, const btDispatcherInfo& info, btManifoldResult& result) const;
+};
+
+// A compound (first unless swapped) against a triangle mesh. While every member is a capsule or
+// a box, one pass over the mesh's triangles serves all members, each with the manifold and the
+// contacts Bullet's compound algorithm and the convex-mesh algorithm above give it; otherwise
+// `bulletCompound` (Bullet's compound algorithm) does the work. `boxTriangle` and
+// `capsuleTriangle` are the general solvers for one member and one triangle.
+std::unique_ptr<btCollisionAlgorithmCreateFunc> makeCompoundMeshCreateFunc(
+    bool swapped, btCollisionAlgorithmCreateFunc* bulletCompound, btCollisionAlgorithmCreateFunc* boxTriangle,
+    btCollisionAlgorithmCreateFunc* capsuleTriangle);
+
 // Bullet's default collision set-up with its own capsule-triangle and box-triangle algorithms
-// (both argument orders, for contacts and for closest-point queries). The cases they do not
+// (both argument orders, for contacts and for closest-point queries), and compounds against
+// meshes in one pass over the triangles (contacts only). The cases they do not
 // settle are handed to the create function Bullet would have used.
 class ContactConfiguration final : public btDefaultCollisionConfiguration {
 public:
@@ -121,6 +156,8 @@ private:
     std::unique_ptr<btCollisionAlgorithmCreateFunc> meshCapsule_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxMesh_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> meshBox_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> compoundMesh_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> meshCompound_;
 };
 
 }  // namespace tarmac::physics_detail

@@ -1,0 +1,408 @@
+// Compounds against triangle meshes in one pass over the triangles, against Bullet's own
+// compound algorithm: two worlds, one with each, step for step, must hold the same manifolds
+// (in the same order, with the same points and shape identifiers) and move the bodies the same,
+// for a car-like compound on a banked road of mesh pieces and into a wall, crossing the pieces'
+// boxes both ways, and with members added and removed while it runs.
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/detail/triangle_contacts.hpp"
+
+namespace tarmac::physics_detail {
+namespace {
+
+constexpr btScalar kStep = 0.02f;
+constexpr btScalar kPieceLength = 8;
+constexpr btScalar kRoadHalfWidth = 4;
+constexpr btScalar kWallX = 3;
+// The car's body box (with the margin the shape builder gives it) and its axle capsules.
+const btVector3 kBoxHalf(0.23f, 0.07f, 0.48f);
+constexpr btScalar kBoxMargin = 0.014f;
+constexpr btScalar kRadius = 0.06f;
+constexpr btScalar kStraight = 0.18f;
+
+// Our configuration, except that compounds against meshes go to Bullet's compound algorithm.
+class BulletCompoundConfiguration final : public btCollisionConfiguration {
+public:
+    btPoolAllocator* getPersistentManifoldPool() override { return ours_.getPersistentManifoldPool(); }
+    btPoolAllocator* getCollisionAlgorithmPool() override { return ours_.getCollisionAlgorithmPool(); }
+    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int type0, int type1) override {
+        if (type0 == COMPOUND_SHAPE_PROXYTYPE && type1 == TRIANGLE_MESH_SHAPE_PROXYTYPE) return &compound_;
+        if (type0 == TRIANGLE_MESH_SHAPE_PROXYTYPE && type1 == COMPOUND_SHAPE_PROXYTYPE) return &swapped_;
+        return ours_.getCollisionAlgorithmCreateFunc(type0, type1);
+    }
+    btCollisionAlgorithmCreateFunc* getClosestPointsAlgorithmCreateFunc(int type0, int type1) override {
+        return ours_.getClosestPointsAlgorithmCreateFunc(type0, type1);
+    }
+
+private:
+    ContactConfiguration ours_;
+    btCompoundCollisionAlgorithm::CreateFunc compound_;
+    btCompoundCollisionAlgorithm::SwappedCreateFunc swapped_;
+};
+
+// A grid of triangles over x in [-4, 4], z in [z0, z0 + 8], banked: y falls towards +x.
+struct RoadPiece {
+    btScalar z0;
+    btScalar bank;
+};
+
+// A wall across x = kWallX over one piece's length, 2 m high from below the road.
+struct WallPiece {
+    btScalar z0;
+};
+
+std::vector<btVector3> roadTriangles(const RoadPiece& piece) {
+    std::vector<btVector3> out;
+    constexpr int kCells = 32;
+    const auto at = [&](int i, int j) {
+        const btScalar x = -kRoadHalfWidth + 2 * kRoadHalfWidth * static_cast<btScalar>(i) / kCells;
+        const btScalar z = piece.z0 + kPieceLength * static_cast<btScalar>(j) / kCells;
+        return btVector3(x, -x * std::tan(piece.bank), z);
+    };
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j) {
+            // Upward faces: counter-clockwise seen from above.
+            for (const btVector3& v : {at(i, j), at(i, j + 1), at(i + 1, j)}) out.push_back(v);
+            for (const btVector3& v : {at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)}) out.push_back(v);
+        }
+    return out;
+}
+
+std::vector<btVector3> wallTriangles(const WallPiece& piece) {
+    const btVector3 a(kWallX, -1.5f, piece.z0);
+    const btVector3 b(kWallX, -1.5f, piece.z0 + kPieceLength);
+    const btVector3 c(kWallX, 0.5f, piece.z0);
+    const btVector3 d(kWallX, 0.5f, piece.z0 + kPieceLength);
+    return {a, c, b, b, c, d};
+}
+
+// How the car is driven: its wanted horizontal velocity at each step.
+using Drive = std::function<btVector3(int step)>;
+// Something done to the car's compound before a step (members added or removed).
+using Change = std::function<void(int step, btCompoundShape& compound)>;
+
+struct Scenario {
+    std::string name;
+    std::vector<RoadPiece> roadBeforeCar;  // in the broadphase before the car: the mesh is the pair's first body
+    std::vector<RoadPiece> roadAfterCar;
+    std::vector<WallPiece> walls;
+    btVector3 start;
+    int steps;
+    Drive drive;
+    Change change;
+};
+
+// Shapes shared by both worlds (only read by them).
+struct Shapes {
+    btBoxShape box{kBoxHalf};
+    btCapsuleShapeX capsule{kRadius, kStraight};
+    btSphereShape sphere{0.1f};
+    Shapes() { box.setMargin(kBoxMargin); }
+};
+
+class World {
+public:
+    World(std::unique_ptr<btCollisionConfiguration> configuration, const Scenario& scenario, Shapes& shapes)
+        : configuration_(std::move(configuration)),
+          dispatcher_(configuration_.get()),
+          world_(&dispatcher_, &broadphase_, &solver_, configuration_.get()) {
+        world_.setGravity(btVector3(0, -9.81f, 0));
+        for (const RoadPiece& piece : scenario.roadBeforeCar) addMesh(roadTriangles(piece));
+        for (const WallPiece& piece : scenario.walls) walls_.push_back(addMesh(wallTriangles(piece)));
+
+        compound_.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.1f, 0)), &shapes.box);
+        compound_.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0.33f)), &shapes.capsule);
+        compound_.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, -0.33f)), &shapes.capsule);
+        btVector3 inertia;
+        compound_.calculateLocalInertia(10, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(10, nullptr, &compound_, inertia);
+        info.m_friction = 0.5f;
+        info.m_startWorldTransform.setOrigin(scenario.start);
+        car_ = std::make_unique<btRigidBody>(info);
+        car_->setActivationState(DISABLE_DEACTIVATION);
+        world_.addRigidBody(car_.get());
+
+        for (const RoadPiece& piece : scenario.roadAfterCar) addMesh(roadTriangles(piece));
+    }
+
+    ~World() {
+        world_.removeRigidBody(car_.get());
+        for (auto& mesh : meshes_) world_.removeRigidBody(mesh->body.get());
+    }
+
+    void step(int i, const Scenario& scenario) {
+        if (scenario.change) scenario.change(i, compound_);
+        if (scenario.drive) {
+            const btVector3 wanted = scenario.drive(i);
+            const btVector3 v = car_->getLinearVelocity();
+            car_->setLinearVelocity(btVector3(wanted.x(), v.y(), wanted.z()));
+        }
+        world_.stepSimulation(kStep, 0, kStep);
+    }
+
+    // Everything the step left, as bit patterns: the car's motion, then each manifold in the
+    // dispatcher's order with its bodies, points and their shape identifiers.
+    std::vector<std::uint32_t> trace() const {
+        std::vector<std::uint32_t> out;
+        const auto put = [&out](btScalar f) { out.push_back(std::bit_cast<std::uint32_t>(f)); };
+        const auto putVector = [&put](const btVector3& v) {
+            put(v.x());
+            put(v.y());
+            put(v.z());
+        };
+        const btTransform& pose = car_->getWorldTransform();
+        putVector(pose.getOrigin());
+        for (int r = 0; r < 3; ++r) putVector(pose.getBasis()[r]);
+        putVector(car_->getLinearVelocity());
+        putVector(car_->getAngularVelocity());
+        for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
+            const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(m);
+            out.push_back(static_cast<std::uint32_t>(manifold.getBody0()->getWorldArrayIndex()));
+            out.push_back(static_cast<std::uint32_t>(manifold.getBody1()->getWorldArrayIndex()));
+            out.push_back(static_cast<std::uint32_t>(manifold.getNumContacts()));
+            for (int p = 0; p < manifold.getNumContacts(); ++p) {
+                const btManifoldPoint& point = manifold.getContactPoint(p);
+                putVector(point.m_localPointA);
+                putVector(point.m_localPointB);
+                putVector(point.m_positionWorldOnA);
+                putVector(point.m_positionWorldOnB);
+                putVector(point.m_normalWorldOnB);
+                put(point.getDistance());
+                put(point.m_appliedImpulse);
+                for (int id : {point.m_partId0, point.m_index0, point.m_partId1, point.m_index1, point.getLifeTime()})
+                    out.push_back(static_cast<std::uint32_t>(id));
+            }
+        }
+        return out;
+    }
+
+    // What the step's car-mesh manifolds show, to make sure a scenario does what it is meant to.
+    struct Seen {
+        bool memberTouched[3] = {false, false, false};  // a member had a contact
+        bool swappedTouched = false;                    // a pair with the mesh as first body had one
+        bool unswappedTouched = false;
+        bool wallTouched = false;
+        bool ownAlgorithm = false;     // some car-mesh pair ran an algorithm other than Bullet's compound one
+        bool bulletAlgorithm = false;  // some ran Bullet's
+        int partlyHeld = 0;            // pairs holding a manifold for some but not all members
+    };
+
+    void look(Seen& seen) {
+        for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
+            const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(m);
+            if (manifold.getBody0() != car_.get()) continue;
+            const bool wall = std::find(walls_.begin(), walls_.end(), manifold.getBody1()) != walls_.end();
+            for (int p = 0; p < manifold.getNumContacts(); ++p) {
+                const int member = manifold.getContactPoint(p).m_index0;
+                if (member >= 0 && member < 3) seen.memberTouched[member] = true;
+                if (wall) seen.wallTouched = true;
+            }
+        }
+        const btBroadphasePairArray& pairs = world_.getPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            const btBroadphasePair& pair = pairs[i];
+            if (!pair.m_algorithm) continue;
+            const bool meshFirst = pair.m_pProxy0->m_clientObject != car_.get();
+            if (dynamic_cast<btCompoundCollisionAlgorithm*>(pair.m_algorithm))
+                seen.bulletAlgorithm = true;
+            else
+                seen.ownAlgorithm = true;
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            if (manifolds.size() > 0 && manifolds.size() < compound_.getNumChildShapes()) ++seen.partlyHeld;
+            for (int k = 0; k < manifolds.size(); ++k)
+                if (manifolds[k]->getNumContacts() > 0)
+                    (meshFirst ? seen.swappedTouched : seen.unswappedTouched) = true;
+        }
+    }
+
+private:
+    struct Mesh {
+        std::vector<btVector3> vertices;
+        btTriangleMesh triangles;
+        std::unique_ptr<btBvhTriangleMeshShape> shape;
+        std::unique_ptr<btRigidBody> body;
+    };
+
+    const btCollisionObject* addMesh(std::vector<btVector3> vertices) {
+        auto mesh = std::make_unique<Mesh>();
+        mesh->vertices = std::move(vertices);
+        for (std::size_t i = 0; i + 2 < mesh->vertices.size(); i += 3)
+            mesh->triangles.addTriangle(mesh->vertices[i], mesh->vertices[i + 1], mesh->vertices[i + 2]);
+        mesh->shape = std::make_unique<btBvhTriangleMeshShape>(&mesh->triangles, true, true);
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, mesh->shape.get());
+        info.m_friction = 0.8f;
+        mesh->body = std::make_unique<btRigidBody>(info);
+        world_.addRigidBody(mesh->body.get());
+        meshes_.push_back(std::move(mesh));
+        return meshes_.back()->body.get();
+    }
+
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    btCompoundShape compound_{false, 4};
+    std::unique_ptr<btRigidBody> car_;
+    std::vector<std::unique_ptr<Mesh>> meshes_;
+    std::vector<const btCollisionObject*> walls_;
+};
+
+struct Outcome {
+    World::Seen ours;
+    World::Seen bullet;
+};
+
+// Runs the scenario in both worlds; fails at the first step whose traces differ.
+Outcome runBoth(const Scenario& scenario, Shapes& shapes) {
+    World ours(std::make_unique<ContactConfiguration>(), scenario, shapes);
+    World bullet(std::make_unique<BulletCompoundConfiguration>(), scenario, shapes);
+    Outcome outcome;
+    for (int i = 0; i < scenario.steps; ++i) {
+        ours.step(i, scenario);
+        bullet.step(i, scenario);
+        const std::vector<std::uint32_t> a = ours.trace();
+        const std::vector<std::uint32_t> b = bullet.trace();
+        if (a != b) {
+            std::size_t at = 0;
+            while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+            ADD_FAILURE() << "step " << i << ": traces differ at word " << at << " of " << a.size() << " / "
+                          << b.size();
+            return outcome;
+        }
+        ours.look(outcome.ours);
+        bullet.look(outcome.bullet);
+    }
+    return outcome;
+}
+
+constexpr btScalar kBank = 0.2f;  // about 11 degrees
+
+btVector3 straightOn(int) { return btVector3(0, 0, 6); }
+
+class CompoundMeshTest : public ::testing::Test {
+protected:
+    Shapes shapes;
+};
+
+TEST_F(CompoundMeshTest, CarOnBankedRoadAndIntoWallHasBulletsContacts) {
+    const std::vector<Scenario> scenarios = {
+        {"down the bank into the wall",
+         {{0, kBank}},
+         {{kPieceLength, kBank}, {2 * kPieceLength, kBank}},
+         {{0}, {kPieceLength}, {2 * kPieceLength}},
+         btVector3(-1, 0.4f, 1),
+         200,
+         [](int step) { return step < 40 ? btVector3(0, 0, 5) : btVector3(2.5f, 0, 5); },
+         nullptr},
+        {"straight on over flat and banked pieces",
+         {{0, 0}},
+         {{kPieceLength, kBank}, {2 * kPieceLength, -kBank}},
+         {},
+         btVector3(0, 0.3f, 1),
+         180,
+         straightOn,
+         nullptr},
+        {"dropped onto a piece edge, left to slide",
+         {{0, kBank}},
+         {{kPieceLength, kBank}},
+         {{0}, {kPieceLength}},
+         btVector3(1.5f, 0.5f, kPieceLength),
+         150,
+         nullptr,
+         nullptr},
+    };
+    bool memberTouched[3] = {false, false, false};
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        const Outcome outcome = runBoth(scenario, shapes);
+        EXPECT_TRUE(outcome.ours.ownAlgorithm);
+        EXPECT_FALSE(outcome.ours.bulletAlgorithm);
+        EXPECT_TRUE(outcome.bullet.bulletAlgorithm);
+        EXPECT_TRUE(outcome.ours.swappedTouched);
+        EXPECT_TRUE(outcome.ours.unswappedTouched);
+        for (int i = 0; i < 3; ++i) memberTouched[i] = memberTouched[i] || outcome.ours.memberTouched[i];
+    }
+    for (bool touched : memberTouched) EXPECT_TRUE(touched) << "a member never touched the road";
+}
+
+TEST_F(CompoundMeshTest, WallStopsTheCarAsWithBullet) {
+    const Scenario scenario{
+        "into the wall", {{0, kBank}}, {}, {{0}}, btVector3(0, 0.4f, 3), 120, [](int) { return btVector3(4, 0, 1); },
+        nullptr};
+    const Outcome outcome = runBoth(scenario, shapes);
+    EXPECT_TRUE(outcome.ours.wallTouched);
+    EXPECT_TRUE(outcome.bullet.wallTouched);
+}
+
+TEST_F(CompoundMeshTest, MembersLeaveAndReenterAPiecesBox) {
+    // Forward over the end of the first piece, back onto it, forward again: the members' boxes
+    // leave the first piece's box one after the other and come back.
+    const Scenario scenario{"back and forth over a piece's end",
+                            {{0, kBank}},
+                            {{kPieceLength, kBank}},
+                            {},
+                            btVector3(0, 0.3f, kPieceLength - 1.5f),
+                            240,
+                            [](int step) {
+                                if (step < 80) return btVector3(0, 0, 2.5f);
+                                if (step < 160) return btVector3(0, 0, -2.5f);
+                                return btVector3(0, 0, 2.5f);
+                            },
+                            nullptr};
+    const Outcome outcome = runBoth(scenario, shapes);
+    EXPECT_GT(outcome.ours.partlyHeld, 0) << "no member ever left a piece alone";
+    EXPECT_EQ(outcome.ours.partlyHeld, outcome.bullet.partlyHeld);
+}
+
+TEST_F(CompoundMeshTest, MembersAddedAndRemovedWhileDriving) {
+    struct Row {
+        const char* name;
+        Change change;
+    };
+    Shapes& s = shapes;
+    const std::vector<Row> rows = {
+        {"a box member added, then the last member removed",
+         [&s](int step, btCompoundShape& compound) {
+             if (step == 50)
+                 compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.05f, 0.4f)), &s.box);
+             if (step == 110) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+         }},
+        {"a sphere member for a while (Bullet's algorithm then)",
+         [&s](int step, btCompoundShape& compound) {
+             if (step == 40)
+                 compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0.45f)), &s.sphere);
+             if (step == 100) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+         }},
+        {"a capsule member removed and put back",
+         [&s](int step, btCompoundShape& compound) {
+             if (step == 60) compound.removeChildShapeByIndex(1);
+             if (step == 120)
+                 compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0.33f)), &s.capsule);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Scenario scenario{row.name,   {{0, kBank}}, {{kPieceLength, kBank}}, {}, btVector3(0, 0.3f, 1), 170,
+                                straightOn, row.change};
+        const Outcome outcome = runBoth(scenario, shapes);
+        EXPECT_TRUE(outcome.ours.unswappedTouched || outcome.ours.swappedTouched);
+    }
+}
+
+}  // namespace
+}  // namespace tarmac::physics_detail
