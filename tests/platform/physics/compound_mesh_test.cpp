@@ -404,5 +404,83 @@ TEST_F(CompoundMeshTest, MembersAddedAndRemovedWhileDriving) {
     }
 }
 
+// Closest-point queries (a reach asked for) through the contact algorithm: the points reported
+// for each member, with their shape identifiers, as Bullet's compound algorithm reports them.
+class RecordingResult final : public btManifoldResult {
+public:
+    RecordingResult(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1, btScalar reach)
+        : btManifoldResult(body0, body1) {
+        m_closestPointDistanceThreshold = reach;
+    }
+
+    void addContactPoint(const btVector3& normal, const btVector3& point, btScalar depth) override {
+        for (btScalar f : {normal.x(), normal.y(), normal.z(), point.x(), point.y(), point.z(), depth})
+            words.push_back(std::bit_cast<std::uint32_t>(f));
+        for (int id : {m_partId0, m_index0, m_partId1, m_index1}) words.push_back(static_cast<std::uint32_t>(id));
+    }
+
+    std::vector<std::uint32_t> words;
+};
+
+TEST_F(CompoundMeshTest, ClosestPointsWithAReachAsWithBullet) {
+    ContactConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btTriangleMesh triangles;
+    const std::vector<btVector3> road = roadTriangles({0, kBank});
+    for (std::size_t i = 0; i + 2 < road.size(); i += 3) triangles.addTriangle(road[i], road[i + 1], road[i + 2]);
+    btBvhTriangleMeshShape roadShape(&triangles, true, true);
+    btCollisionObject mesh;
+    mesh.setCollisionShape(&roadShape);
+    btCompoundShape compound(false, 4);
+    compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.1f, 0)), &shapes.box);
+    compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0.33f)), &shapes.capsule);
+    compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, -0.33f)), &shapes.capsule);
+    btCollisionObject car;
+    car.setCollisionShape(&compound);
+
+    struct Row {
+        const char* name;
+        btScalar height;  // of the capsules' lowest points over the road at the car's centre
+        btScalar roll;
+        btScalar reach;
+    };
+    const Row rows[] = {
+        {"hovering within reach", 0.03f, 0, 0.05f},
+        {"hovering beyond reach", 0.2f, 0, 0.05f},
+        {"resting, rolled with the bank", 0, kBank, 0.02f},
+        {"pressed in, box low", -0.02f, -0.3f, 0.05f},
+    };
+    btCompoundCollisionAlgorithm::CreateFunc bulletFunc;
+    btCompoundCollisionAlgorithm::SwappedCreateFunc bulletSwappedFunc;
+    for (const Row& row : rows)
+        for (bool meshFirst : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (meshFirst ? ", mesh first" : ", compound first"));
+            const btVector3 centre(1, -std::tan(kBank) + kRadius + row.height, 4);
+            car.setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), row.roll), centre));
+            const btCollisionObjectWrapper carWrap(nullptr, &compound, &car, car.getWorldTransform(), -1, -1);
+            const btCollisionObjectWrapper meshWrap(nullptr, &roadShape, &mesh, mesh.getWorldTransform(), -1, -1);
+            const btCollisionObjectWrapper* first = meshFirst ? &meshWrap : &carWrap;
+            const btCollisionObjectWrapper* second = meshFirst ? &carWrap : &meshWrap;
+            btCollisionAlgorithmConstructionInfo ci(&dispatcher, 0);
+            btCollisionAlgorithm* ours = dispatcher.findAlgorithm(first, second, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            btCollisionAlgorithm* bullet =
+                (meshFirst ? static_cast<btCollisionAlgorithmCreateFunc&>(bulletSwappedFunc) : bulletFunc)
+                    .CreateCollisionAlgorithm(ci, first, second);
+            ASSERT_NE(ours, nullptr);
+            ASSERT_EQ(dynamic_cast<btCompoundCollisionAlgorithm*>(ours), nullptr);
+            btDispatcherInfo info;
+            RecordingResult ourResult(first, second, row.reach);
+            RecordingResult bulletResult(first, second, row.reach);
+            ours->processCollision(first, second, info, &ourResult);
+            bullet->processCollision(first, second, info, &bulletResult);
+            EXPECT_EQ(ourResult.words, bulletResult.words);
+            EXPECT_EQ(ourResult.words.empty(), row.height > row.reach);
+            for (btCollisionAlgorithm* algorithm : {ours, bullet}) {
+                algorithm->~btCollisionAlgorithm();
+                dispatcher.freeCollisionAlgorithm(algorithm);
+            }
+        }
+}
+
 }  // namespace
 }  // namespace tarmac::physics_detail
