@@ -119,12 +119,12 @@ private:
         Visitor(Member* membersIn, const btCollisionObjectWrapper& compound, const btCollisionObjectWrapper& mesh,
                 btDispatcher& dispatcherRef, const btDispatcherInfo& info, btManifoldResult& result)
             : members(membersIn),
-              compoundWrap(compound),
               meshWrap(mesh),
               dispatcher(dispatcherRef),
               dispatchInfo(info),
               resultOut(result),
-              compoundFirst(result.getBody0Internal() == compound.getCollisionObject()) {}
+              compoundFirst(result.getBody0Internal() == compound.getCollisionObject()),
+              kept(compoundFirst ? result.getBody0Wrap() : result.getBody1Wrap()) {}
 
         void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
             for (int k = 0; k < activeCount; ++k) {
@@ -149,20 +149,21 @@ private:
             }
         }
 
+        // The result's own wrapper back on the compound's side.
         void leave() {
             if (compoundFirst)
-                resultOut.setBody0Wrap(&compoundWrap);
+                resultOut.setBody0Wrap(kept);
             else
-                resultOut.setBody1Wrap(&compoundWrap);
+                resultOut.setBody1Wrap(kept);
         }
 
         Member* members;
-        const btCollisionObjectWrapper& compoundWrap;
         const btCollisionObjectWrapper& meshWrap;
         btDispatcher& dispatcher;
         const btDispatcherInfo& dispatchInfo;
         btManifoldResult& resultOut;
         bool compoundFirst;
+        const btCollisionObjectWrapper* kept;
         const int* active = nullptr;  // the members in this pass, in order
         int activeCount = 0;
         int current = -1;
@@ -305,6 +306,7 @@ private:
                        const btVector3& meshMin, const btVector3& meshMax, const btDispatcherInfo& dispatchInfo,
                        btManifoldResult* resultOut) {
         const bool compoundFirst = resultOut->getBody0Internal() == compoundWrap.getCollisionObject();
+        const btCollisionObjectWrapper* kept = compoundFirst ? resultOut->getBody0Wrap() : resultOut->getBody1Wrap();
         for (int i = 0; i < count_; ++i) {
             const bool wanted = memberWanted(compoundWrap, meshWrap, i);
             if (!place(i, compoundWrap, meshMin, meshMax, resultOut->m_closestPointDistanceThreshold) || !wanted)
@@ -323,9 +325,9 @@ private:
             }
             algorithm->processCollision(&*m.wrap, &meshWrap, dispatchInfo, resultOut);
             if (compoundFirst)
-                resultOut->setBody0Wrap(&compoundWrap);
+                resultOut->setBody0Wrap(kept);
             else
-                resultOut->setBody1Wrap(&compoundWrap);
+                resultOut->setBody1Wrap(kept);
             algorithm->~btCollisionAlgorithm();
             m_dispatcher->freeCollisionAlgorithm(algorithm);
         }
