@@ -101,14 +101,19 @@ void ConvexMeshPass::begin(const btCollisionObjectWrapper& convexShape, const bt
     convexWrap = &convexShape;
     meshFirst = result.getBody0Internal() == mesh.getCollisionObject();
     margin = static_cast<const btConcaveShape*>(mesh.getCollisionShape())->getMargin();
-    // The shape's box in the mesh's frame, widened as Bullet widens it.
-    const btTransform convexInMesh = meshInverse * convexShape.getWorldTransform();
+    // The shape's pose in the mesh's frame. Track pieces lie at the world's origin, where it is
+    // the shape's world pose (the products with an identity differ at most in the sign of a zero).
+    const btTransform& meshPose = mesh.getWorldTransform();
+    const bool meshAtOrigin = meshPose.getOrigin().isZero() && meshPose.getBasis() == btMatrix3x3::getIdentity();
+    const btTransform convexInMesh =
+        meshAtOrigin ? convexShape.getWorldTransform() : meshInverse * convexShape.getWorldTransform();
+    // Its box there, widened as Bullet widens it.
     convexShape.getCollisionShape()->getAabb(convexInMesh, boxMin, boxMax);
     const btScalar extra = margin + result.m_closestPointDistanceThreshold;
     boxMin -= btVector3(extra, extra, extra);
     boxMax += btVector3(extra, extra, extra);
     // The same for every triangle of this pass: worked out once, not per triangle.
-    convexPose = mesh.getWorldTransform().inverseTimes(convexShape.getWorldTransform());
+    convexPose = meshAtOrigin ? convexShape.getWorldTransform() : meshPose.inverseTimes(convexShape.getWorldTransform());
     threshold = manifold->getContactBreakingThreshold() + result.m_closestPointDistanceThreshold;
 }
 
