@@ -103,14 +103,12 @@ BoxTriangleClosest cornersOver(const Box& box, const btVector3& a, const btVecto
 BoxTriangleClosest closestBoxTriangle(const btTransform& boxPose, const btVector3& coreHalfExtents, const btVector3& a,
                                       const btVector3& b, const btVector3& c, btScalar reach) {
     BoxTriangleClosest out;
-    const btScalar longest2 = std::max({(b - a).length2(), (c - b).length2(), (a - c).length2()});
-    btVector3 normal = (b - a).cross(c - a);
-    const btScalar normal2 = normal.length2();
-    if (!(normal2 > 1e-8f * longest2 * longest2)) {
+    btVector3 normal;
+    btScalar longest2;
+    if (!triangleNormal(a, b, c, normal, longest2)) {
         out.kind = BoxTriangleClosest::Kind::Unsure;
         return out;
     }
-    normal /= btSqrt(normal2);
     const btMatrix3x3& basis = boxPose.getBasis();
     const Box box{
         boxPose.getOrigin(), basis, {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)}, coreHalfExtents};

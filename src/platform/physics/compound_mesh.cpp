@@ -323,13 +323,11 @@ private:
                 resultOut->setBody1Wrap(&*m.wrap);
                 resultOut->setShapeIdentifiersB(-1, i);
             }
-            algorithm->processCollision(&*m.wrap, &meshWrap, dispatchInfo, resultOut);
+            runOnce(algorithm, *m_dispatcher, &*m.wrap, &meshWrap, dispatchInfo, resultOut);
             if (compoundFirst)
                 resultOut->setBody0Wrap(kept);
             else
                 resultOut->setBody1Wrap(kept);
-            algorithm->~btCollisionAlgorithm();
-            m_dispatcher->freeCollisionAlgorithm(algorithm);
         }
     }
 

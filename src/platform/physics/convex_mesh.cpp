@@ -4,7 +4,6 @@
 // an algorithm made and dropped per triangle. Triangles the exact tests do not settle go to the
 // general solver exactly as before, so the contacts are the same as with Bullet's algorithm
 // and our triangle algorithms.
-#include <new>
 
 #include "platform/physics/detail/triangle_contacts.hpp"
 
@@ -76,23 +75,7 @@ private:
     btCollisionAlgorithmCreateFunc* fallback_;
 };
 
-struct ConvexMeshCreateFunc final : btCollisionAlgorithmCreateFunc {
-    ConvexMeshCreateFunc(TriangleConvex convexShape, bool swapped, btCollisionAlgorithmCreateFunc* fallbackFunc)
-        : convex(convexShape), fallback(fallbackFunc) {
-        m_swapped = swapped;
-    }
-
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                   const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1) override {
-        // Bullet's pool owns the memory; the dispatcher destroys and frees the algorithm.
-        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexMeshAlgorithm));
-        return new (memory) ConvexMeshAlgorithm(ci, body0, body1, convex, m_swapped, fallback);
-    }
-
-    TriangleConvex convex;
-    btCollisionAlgorithmCreateFunc* fallback;
-};
+using ConvexMeshCreateFunc = ConvexCreateFunc<ConvexMeshAlgorithm, TriangleConvex>;
 
 }  // namespace
 
@@ -144,11 +127,8 @@ void ConvexMeshPass::visit(btVector3* triangle, int partId, int triangleIndex, c
         result.setBody1Wrap(&triangleWrap);
     btCollisionAlgorithmConstructionInfo ci(&dispatcher, 0);
     ci.m_manifold = manifold;
-    if (btCollisionAlgorithm* general = fallback->CreateCollisionAlgorithm(ci, convexWrap, &triangleWrap)) {
-        general->processCollision(convexWrap, &triangleWrap, info, &result);
-        general->~btCollisionAlgorithm();
-        dispatcher.freeCollisionAlgorithm(general);
-    }
+    runOnce(fallback->CreateCollisionAlgorithm(ci, convexWrap, &triangleWrap), dispatcher, convexWrap, &triangleWrap,
+            info, &result);
     if (meshFirst)
         result.setBody0Wrap(kept);
     else

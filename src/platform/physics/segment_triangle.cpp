@@ -87,18 +87,25 @@ bool insideTriangle(const btVector3& q, const btVector3& a, const btVector3& b, 
            (a - c).cross(q - c).dot(normal) >= 0;
 }
 
+bool triangleNormal(const btVector3& a, const btVector3& b, const btVector3& c, btVector3& normal,
+                    btScalar& longestEdge2) {
+    longestEdge2 = std::max({(b - a).length2(), (c - b).length2(), (a - c).length2()});
+    normal = (b - a).cross(c - a);
+    const btScalar normal2 = normal.length2();
+    if (!(normal2 > 1e-8f * longestEdge2 * longestEdge2)) return false;
+    normal /= btSqrt(normal2);
+    return true;
+}
+
 SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a,
                                               const btVector3& b, const btVector3& c, btScalar reach) {
     SegmentTriangleClosest out;
-    const btScalar longest2 = std::max({(b - a).length2(), (c - b).length2(), (a - c).length2()});
-    btVector3 normal = (b - a).cross(c - a);
-    const btScalar normal2 = normal.length2();
-    // A sliver (smallest angle under about 1e-4 rad) has no plane to speak of.
-    if (!(normal2 > 1e-8f * longest2 * longest2)) {
+    btVector3 normal;
+    btScalar longest2;
+    if (!triangleNormal(a, b, c, normal, longest2)) {
         out.kind = SegmentTriangleClosest::Kind::Unsure;
         return out;
     }
-    normal /= btSqrt(normal2);
     const btScalar h0 = normal.dot(p0 - a);
     const btScalar h1 = normal.dot(p1 - a);
     if ((h0 > reach && h1 > reach) || (h0 < -reach && h1 < -reach)) return out;

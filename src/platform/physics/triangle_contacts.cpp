@@ -3,7 +3,6 @@
 // sphere-triangle algorithm does.
 #include "platform/physics/detail/triangle_contacts.hpp"
 
-#include <new>
 
 namespace tarmac::physics_detail {
 namespace {
@@ -101,11 +100,8 @@ private:
                      const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) {
         btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
         ci.m_manifold = manifold_;
-        btCollisionAlgorithm* general = fallback_->CreateCollisionAlgorithm(ci, body0, body1);
-        if (!general) return;
-        general->processCollision(body0, body1, dispatchInfo, resultOut);
-        general->~btCollisionAlgorithm();
-        m_dispatcher->freeCollisionAlgorithm(general);
+        runOnce(fallback_->CreateCollisionAlgorithm(ci, body0, body1), *m_dispatcher, body0, body1, dispatchInfo,
+                resultOut);
     }
 
     btPersistentManifold* manifold_;
@@ -115,25 +111,17 @@ private:
     btCollisionAlgorithmCreateFunc* fallback_;
 };
 
-struct TriangleContactCreateFunc final : btCollisionAlgorithmCreateFunc {
-    TriangleContactCreateFunc(Convex convexShape, bool swapped, btCollisionAlgorithmCreateFunc* fallbackFunc)
-        : convex(convexShape), fallback(fallbackFunc) {
-        m_swapped = swapped;
-    }
-
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                   const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1) override {
-        // Bullet's pool owns the memory; the dispatcher destroys and frees the algorithm.
-        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriangleContactAlgorithm));
-        return new (memory) TriangleContactAlgorithm(ci, body0, body1, convex, m_swapped, fallback);
-    }
-
-    Convex convex;
-    btCollisionAlgorithmCreateFunc* fallback;
-};
+using TriangleContactCreateFunc = ConvexCreateFunc<TriangleContactAlgorithm, Convex>;
 
 }  // namespace
+
+void runOnce(btCollisionAlgorithm* algorithm, btDispatcher& dispatcher, const btCollisionObjectWrapper* body0,
+             const btCollisionObjectWrapper* body1, const btDispatcherInfo& info, btManifoldResult* result) {
+    if (!algorithm) return;
+    algorithm->processCollision(body0, body1, info, result);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(algorithm);
+}
 
 Found findTriangleContacts(Convex convex, const btCollisionShape& shape, const btTransform& pose,
                            const btVector3* triangle, btScalar reach) {

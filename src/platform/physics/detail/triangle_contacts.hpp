@@ -6,6 +6,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <memory>
+#include <new>
 
 namespace tarmac::physics_detail {
 
@@ -38,6 +39,38 @@ SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVecto
 // `normal` is the triangle's normal, of any length.
 bool insideTriangle(const btVector3& q, const btVector3& a, const btVector3& b, const btVector3& c,
                     const btVector3& normal);
+
+// The unit normal of triangle a, b, c (along (b - a) x (c - a)) and the square of its longest
+// edge; false for a sliver (smallest angle under about 1e-4 rad), which has no plane to speak of.
+bool triangleNormal(const btVector3& a, const btVector3& b, const btVector3& c, btVector3& normal,
+                    btScalar& longestEdge2);
+
+// Runs an algorithm made for one test (a general solver's, for example) on the pair and hands
+// it back to the dispatcher.
+void runOnce(btCollisionAlgorithm* algorithm, btDispatcher& dispatcher, const btCollisionObjectWrapper* body0,
+             const btCollisionObjectWrapper* body1, const btDispatcherInfo& info, btManifoldResult* result);
+
+// Makes a capsule's or a box's algorithm against triangles in the dispatcher's pool, which owns
+// the memory; the dispatcher destroys and frees it. `Algorithm` is made from the construction
+// info, the two bodies, the convex shape's kind, whether the triangles come first, and the
+// general solver for the cases its own tests do not settle.
+template <class Algorithm, class Convex>
+struct ConvexCreateFunc final : btCollisionAlgorithmCreateFunc {
+    ConvexCreateFunc(Convex convexShape, bool swapped, btCollisionAlgorithmCreateFunc* fallbackFunc)
+        : convex(convexShape), fallback(fallbackFunc) {
+        m_swapped = swapped;
+    }
+
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override {
+        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(Algorithm));
+        return new (memory) Algorithm(ci, body0, body1, convex, m_swapped, fallback);
+    }
+
+    Convex convex;
+    btCollisionAlgorithmCreateFunc* fallback;
+};
 
 // Contacts of a box's core (its half extents without margin) and a triangle, when they are
 // plain: the core is clear of the triangle's plane, or pushed into it with the plane's normal as
