@@ -44,7 +44,7 @@ float localHeightAt(const Transform& t, float worldY) {
     const Vec3 local = t.localPosition();
     const Transform* parent = t.parent();
     if (!parent) return worldY;
-    const Mat4 m = parent->localToWorld();
+    const Mat4& m = parent->localToWorld();
     const float worldNow = m[0][1] * local.x + m[1][1] * local.y + m[2][1] * local.z + m[3][1];
     // Row y, column y of the inverse of the parent's linear part: its cofactor over the
     // determinant, in the order a full 3 x 3 inverse computes them.
@@ -181,10 +181,11 @@ void CarController::KVR_carV1() {
             if (visible) {
                 if (d > 0.1f) {
                     const float lift = i < 2 ? offsetWheelFront : offsetWheelRear;
+                    // Set once: no higher than the wheel's group, eased back up to its rest.
                     const float y = localHeightAt(*visible, hit->point.y - 0.03f + lift);
-                    setLocalY(*visible, y);
-                    if (y > 0) setLocalY(*visible, 0);
-                    if (y <= rest) setLocalY(*visible, moveTowards(y, rest, h));
+                    float placed = y > 0 ? 0.0f : y;
+                    if (y <= rest) placed = moveTowards(y, rest, h);
+                    setLocalY(*visible, placed);
                 } else {
                     setLocalY(*visible, 0);
                 }
@@ -310,7 +311,7 @@ void CarController::KVR_carV1() {
             // Wheels 0 and 2 spin forwards about their own x axis, 1 and 3 mirrored.
             const float spin = 1000 * h * lv.z;
             const Quat forwards = glm::angleAxis(glm::radians(spin), kRight);
-            const Quat mirrored = glm::angleAxis(glm::radians(-spin), kRight);
+            const Quat mirrored(forwards.w, -forwards.x, -forwards.y, -forwards.z);  // the same turn backwards
             for (std::size_t i = 0; i < Wheel_Z_Rotate.size() && i < 4; ++i)
                 if (Wheel_Z_Rotate[i]) {
                     Transform& wheel = Wheel_Z_Rotate[i]->transform();

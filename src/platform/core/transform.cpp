@@ -107,8 +107,6 @@ const Mat4& Transform::inverseWorldMatrix() const {
     return inverseWorld_;
 }
 
-Mat4 Transform::localToWorld() const { return worldMatrix(); }
-
 Mat4 Transform::worldToLocal() const { return inverseWorldMatrix(); }
 
 Vec3 Transform::position() const {

@@ -63,7 +63,8 @@ public:
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
 
-    Mat4 localToWorld() const;
+    // The world matrix, kept until this object or one of its ancestors moves.
+    const Mat4& localToWorld() const { return worldMatrix(); }
     Mat4 worldToLocal() const;
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;

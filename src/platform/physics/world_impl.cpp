@@ -40,7 +40,9 @@ ColliderLink::~ColliderLink() = default;
 BodyState::~BodyState() = default;
 
 void BodyState::setObjectPose(const btTransform& pose, bool teleport) {
-    const btTransform bodyPose = pose * comOffset();
+    // The centre-of-mass offset only translates: the body keeps the pose's basis, without a
+    // product with an identity matrix.
+    const btTransform bodyPose(pose.getBasis(), pose(toBt(component->centerOfMass_)));
     body->setWorldTransform(bodyPose);
     if (teleport) body->setInterpolationWorldTransform(bodyPose);
     world->boxesMoved();
