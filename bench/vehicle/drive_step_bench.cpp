@@ -44,15 +44,19 @@ using Clock = std::chrono::steady_clock;
 
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The rays the drive step casts in a grounded step: one per wheel and the slope ray.
-// Kept out of line so that profilers can single it out.
-[[gnu::noinline]] void castOwnRays(const PhysicsWorld& physics, const CarController& car) {
+// The rays the drive step casts in a grounded step: one per wheel, and the slope ray when the
+// car coasts slowly (the only time the step uses the slope). Kept out of line so that profilers
+// can single it out.
+[[gnu::noinline]] void castOwnRays(const PhysicsWorld& physics, const CarController& car, const Rigidbody& body) {
     for (const auto& wheel : car.RayCastWheels) {
         const Transform& t = wheel->transform();
         benchmark::DoNotOptimize(physics.raycast(t.position(), -t.up(), car.dis, car.myLayerMask));
     }
-    const Transform& body = car.transform();
-    benchmark::DoNotOptimize(physics.raycast(body.position(), -body.up(), 10, car.myLayerMask));
+    const float speed = glm::length(body.velocity());
+    if (speed < 2 && car.Input_Acceleration == 0 && speed >= 0.5f) {
+        const Transform& self = car.transform();
+        benchmark::DoNotOptimize(physics.raycast(self.position(), -self.up(), 10, car.myLayerMask));
+    }
 }
 
 // The drive step alone, timed between untimed world steps so that the car really moves.
@@ -81,7 +85,7 @@ void BM_OwnRayCasts(benchmark::State& state) {
     DriveWorld w(static_cast<Motion>(state.range(0)));
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        castOwnRays(w.world.physics, *w.car.car);
+        castOwnRays(w.world.physics, *w.car.car, *w.car.body);
         state.SetIterationTime(secondsOf(Clock::now() - t0));
         w.world.engine.frame();
         w.keepOnTheGround();

@@ -28,6 +28,17 @@ float angleBetween(Vec3 u, Vec3 w) {
     return glm::degrees(std::acos(c));
 }
 
+// Whether angleBetween(u, w) < 90, without the arc cosine where the cosine alone settles it:
+// a cosine of 0 or less is at least 90 degrees, one of 1e-5 or more clearly less.
+bool withinRightAngle(Vec3 u, Vec3 w) {
+    const float denominator = std::sqrt(glm::dot(u, u) * glm::dot(w, w));
+    if (denominator < 1e-15f) return true;  // angleBetween gives 0
+    const float c = glm::clamp(glm::dot(u, w) / denominator, -1.0f, 1.0f);
+    if (c >= 1e-5f) return true;
+    if (c <= 0) return false;
+    return glm::degrees(std::acos(c)) < 90;
+}
+
 Vec3 normalizedOrZero(Vec3 v) {
     const float length = glm::length(v);
     return length > 1e-5f ? v / length : Vec3(0);
@@ -123,7 +134,9 @@ void CarController::KVR_carV1() {
         NumberOfWheelThatTouchGround = 0;
         const Vec3 lv = self.inverseTransformDirection(v);
         StopAcceleration = false;
-        bool slopeTaken = false;
+        // The slope under the body is only used by a slow car coasting: the ray is cast then.
+        const bool coasting = speed < 2 && Input_Acceleration == 0 && !(speed < 0.5f);
+        bool slopeTaken = !coasting;
         float slope = 0;
         for (std::size_t i = 0; i < RayCastWheels.size() && physics; ++i) {
             SceneObject* wheel = RayCastWheels[i].get();
@@ -145,7 +158,7 @@ void CarController::KVR_carV1() {
             springforce2[i] = springConstant * current_Length2[i];
             damperForce2[i] = damperConstant * springVelocity2[i];
 
-            // The slope under the body, once per step.
+            // The slope under the body, once per step where it is used.
             if (!slopeTaken) {
                 slopeTaken = true;
                 if (auto ground = physics->raycast(self.position(), -self.up(), 10, myLayerMask)) {
@@ -160,7 +173,7 @@ void CarController::KVR_carV1() {
                 const float rate = 0.1f * h * curve_01.evaluate(Slide_03);
                 Slide_01 = moveTowards(Slide_01, 0, rate);
                 Slide_02 = moveTowards(Slide_02, 1, rate);
-            } else if (speed < 2 && Input_Acceleration == 0) {
+            } else if (coasting) {
                 const float r = (slope - 90) / 90;
                 Slide_01 = moveTowards(Slide_01, 1 - r, 0.1f * h);
                 Slide_02 = moveTowards(Slide_02, r, 0.1f * h);
@@ -292,7 +305,7 @@ void CarController::KVR_carV1() {
 
         // 10. Direction, wheel spin and turning (airborne or not).
         float boost = 1;
-        if (Input_Acceleration > 0 || (Input_Acceleration == 0 && angleBetween(v, self.forward()) < 90)) {
+        if (Input_Acceleration > 0 || (Input_Acceleration == 0 && withinRightAngle(v, self.forward()))) {
             DirBackward_ = moveTowards(DirBackward_, 1, 7 * h);
         } else {
             DirBackward_ = moveTowards(DirBackward_, -1, 3 * h);
