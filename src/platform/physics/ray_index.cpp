@@ -72,14 +72,14 @@ bool RayIndex::cast(const std::vector<ColliderLink*>& links, const std::vector<B
 
 void RayIndex::sortBodies(const std::vector<BodySphere>& bodies) {
     byX_.clear();
-    sortedX_.assign(bodies.size(), 0);
+    sortedAt_.assign(bodies.size(), SortedCentre{0, 0});
     widestBody_ = 0;
     bodyLayers_ = 0;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         measureBody(i, bodies[i], true);
         bodyLayers_ |= bodies[i].layers;
-        byX_.push_back({bodies[i].center.x(), static_cast<std::uint32_t>(i)});
-        sortedX_[i] = bodies[i].center.x();
+        byX_.push_back({bodies[i].center.x(), bodies[i].center.z(), static_cast<std::uint32_t>(i)});
+        sortedAt_[i] = {bodies[i].center.x(), bodies[i].center.z()};
         widestBody_ = std::max(widestBody_, bodies[i].radius);
     }
     std::sort(byX_.begin(), byX_.end(), [](const SortedBody& a, const SortedBody& b) { return a.x < b.x; });
@@ -112,8 +112,8 @@ void RayIndex::bodyPlaced(std::size_t index, const BodySphere& sphere) {
     measureBody(index, sphere, false);
     bodyLayers_ |= sphere.layers;
     // A small move keeps the order: the search is widened by the slack instead.
-    if (!bodiesSorted_ || index >= sortedX_.size() || std::abs(sphere.center.x() - sortedX_[index]) > kBodySlack ||
-        sphere.radius > widestBody_)
+    if (!bodiesSorted_ || index >= sortedAt_.size() || std::abs(sphere.center.x() - sortedAt_[index].x) > kBodySlack ||
+        std::abs(sphere.center.z() - sortedAt_[index].z) > kBodySlack || sphere.radius > widestBody_)
         bodiesSorted_ = false;
 }
 
@@ -125,14 +125,19 @@ void RayIndex::castBodies(const std::vector<BodySphere>& bodies, const btVector3
     const btScalar margin = widestBody_ + kBodySlack;
     const btScalar from = std::min(origin.x(), end) - margin;
     const btScalar to = std::max(origin.x(), end) + margin;
+    const btScalar endZ = origin.z() + unit.z() * reach;
+    const btScalar fromZ = std::min(origin.z(), endZ) - margin;
+    const btScalar toZ = std::max(origin.z(), endZ) + margin;
     // Triggers ride on bodies anywhere; they are looked at only when asked for.
     auto it = hitTriggers ? byX_.begin()
                           : std::lower_bound(byX_.begin(), byX_.end(), from,
                                              [](const SortedBody& b, btScalar x) { return b.x < x; });
     for (; it != byX_.end(); ++it) {
         if (!hitTriggers && it->x > to) break;
+        const bool beside = it->z < fromZ || it->z > toZ;
+        if (beside && !hitTriggers) continue;
         const BodySphere& sphere = bodies[it->index];
-        if ((sphere.layers & mask) != 0 && !passesBy(sphere.center, sphere.radius, origin, unit, reach)) {
+        if (!beside && (sphere.layers & mask) != 0 && !passesBy(sphere.center, sphere.radius, origin, unit, reach)) {
             const BodyState& b = *sphere.body;
             const btRigidBody& body = *b.body;
             // Into the body's frame once; each member then needs only its own offset.

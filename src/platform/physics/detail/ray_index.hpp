@@ -77,13 +77,20 @@ private:
     ShapeTree triggers_;               // the same, trigger volumes
     std::vector<TriangleGrid> grids_;  // static meshes, a grid per layer, solid and trigger apart
     bool stale_ = true;
-    // The bodies by the x of their centres, for a quick search along a ray.
+    // The bodies by the x of their centres, for a quick search along a ray; the z of the
+    // centre rides along so that bodies beside the ray are passed over before their spheres
+    // are read.
     struct SortedBody {
         btScalar x;  // of the centre, when sorted
+        btScalar z;
         std::uint32_t index;
     };
     std::vector<SortedBody> byX_;
-    std::vector<btScalar> sortedX_;  // by body index
+    struct SortedCentre {
+        btScalar x;
+        btScalar z;
+    };
+    std::vector<SortedCentre> sortedAt_;  // by body index
     btScalar widestBody_ = 0;
     // By body index: the box about the body's members in its own frame, which a ray that
     // passes its sphere (a ray from a car's own sensors) may still pass.
