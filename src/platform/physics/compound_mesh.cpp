@@ -13,6 +13,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/physics/detail/mesh_leaf_cache.hpp"
 #include "platform/physics/detail/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
@@ -285,13 +286,17 @@ private:
             }
             active[activeCount++] = i;
         }
-        if (activeCount == 0) return;
+        if (activeCount == 0) {
+            leaves_.reset();  // the boxes have parted: what was kept of the mesh goes
+            return;
+        }
 
         Visitor visitor(members_.get(), compoundWrap, meshWrap, *m_dispatcher, dispatchInfo, *resultOut);
         visitor.active = active;
         visitor.activeCount = activeCount;
         const auto& mesh = *static_cast<const btConcaveShape*>(meshWrap.getCollisionShape());
-        mesh.processAllTriangles(&visitor, unionMin, unionMax);
+        if (!leaves_) leaves_ = std::make_unique<MeshLeafCache>();
+        leaves_->processAllTriangles(mesh, visitor, unionMin, unionMax);
 
         for (int k = 0; k < activeCount; ++k) {
             visitor.enter(active[k]);
@@ -338,6 +343,7 @@ private:
     btCollisionAlgorithm* bullet_ = nullptr;  // Bullet's compound algorithm, for other members
     std::unique_ptr<Member[]> members_;
     int count_ = 0;
+    std::unique_ptr<MeshLeafCache> leaves_;  // the mesh's triangles near the members, between steps
 };
 
 // The algorithm lives in the dispatcher's pool, whose blocks hold Bullet's compound algorithm.
