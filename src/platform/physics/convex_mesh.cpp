@@ -5,6 +5,10 @@
 // general solver exactly as before, so the contacts are the same as with Bullet's algorithm
 // and our triangle algorithms.
 
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+
+#include <cstring>
+
 #include "platform/physics/detail/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
@@ -17,6 +21,7 @@ public:
                         btCollisionAlgorithmCreateFunc* fallback)
         : btActivatingCollisionAlgorithm(ci, body0, body1),
           manifold_(m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject())),
+          pass_(std::make_unique<ConvexMeshPass>()),
           convex_(convex),
           swapped_(swapped),
           fallback_(fallback) {}
@@ -33,7 +38,7 @@ public:
         const auto& mesh = *static_cast<const btConcaveShape*>(meshWrap->getCollisionShape());
         resultOut->setPersistentManifold(manifold_);
 
-        Visitor visitor(*meshWrap, *m_dispatcher, dispatchInfo, *resultOut);
+        Visitor visitor(*meshWrap, *m_dispatcher, dispatchInfo, *resultOut, *pass_);
         visitor.pass.convex = convex_;
         visitor.pass.manifold = manifold_;
         visitor.pass.fallback = fallback_;
@@ -54,8 +59,8 @@ public:
 private:
     struct Visitor final : btTriangleCallback {
         Visitor(const btCollisionObjectWrapper& mesh, btDispatcher& dispatcherRef, const btDispatcherInfo& info,
-                btManifoldResult& result)
-            : meshWrap(mesh), dispatcher(dispatcherRef), dispatchInfo(info), resultOut(result) {}
+                btManifoldResult& result, ConvexMeshPass& passRef)
+            : meshWrap(mesh), dispatcher(dispatcherRef), dispatchInfo(info), resultOut(result), pass(passRef) {}
 
         void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
             if (!TestTriangleAgainstAabb2(triangle, pass.boxMin, pass.boxMax)) return;
@@ -66,16 +71,21 @@ private:
         btDispatcher& dispatcher;
         const btDispatcherInfo& dispatchInfo;
         btManifoldResult& resultOut;
-        ConvexMeshPass pass;
+        ConvexMeshPass& pass;
     };
 
     btPersistentManifold* manifold_;
+    // Kept with the algorithm so that its triangle normals carry over to the next step.
+    std::unique_ptr<ConvexMeshPass> pass_;
     TriangleConvex convex_;
     bool swapped_;
     btCollisionAlgorithmCreateFunc* fallback_;
 };
 
 using ConvexMeshCreateFunc = ConvexCreateFunc<ConvexMeshAlgorithm, TriangleConvex>;
+
+// The algorithm lives in the dispatcher's pool, whose blocks hold Bullet's convex-concave algorithm.
+static_assert(sizeof(ConvexMeshAlgorithm) <= sizeof(btConvexConcaveCollisionAlgorithm));
 
 }  // namespace
 
@@ -98,6 +108,60 @@ void ConvexMeshPass::begin(const btCollisionObjectWrapper& convexShape, const bt
     // The same for every triangle of this pass: worked out once, not per triangle.
     convexPose = meshAtOrigin ? convexShape.getWorldTransform() : meshPose.inverseTimes(convexShape.getWorldTransform());
     threshold = manifold->getContactBreakingThreshold() + result.m_closestPointDistanceThreshold;
+    // The shape as findTriangleContacts reads it, with the reach it gives the triangle tests.
+    const btScalar reach = margin + threshold;
+    if (convex == TriangleConvex::Capsule) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(*convexShape.getCollisionShape());
+        coreReach = reach + capsule.getRadius();
+        const btVector3 halfAxis = convexPose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        ends[0] = convexPose.getOrigin() + halfAxis;
+        ends[1] = convexPose.getOrigin() - halfAxis;
+    } else {
+        const auto& box = static_cast<const btBoxShape&>(*convexShape.getCollisionShape());
+        coreReach = reach + box.getMargin();
+        coreHalf = box.getHalfExtentsWithoutMargin();
+        for (int i = 0; i < 3; ++i) axes[i] = convexPose.getBasis().getColumn(i);
+    }
+}
+
+bool ConvexMeshPass::beyondPlane(const btVector3* triangle, int triangleIndex) const {
+    const TriangleNormals::Entry& entry = normals.find(triangle, triangleIndex);
+    if (!entry.hasPlane) return false;  // a sliver: the triangle tests leave it to the general solver
+    const btVector3& a = triangle[0];
+    btVector3 normal = entry.normal;
+    if (convex == TriangleConvex::Capsule) {
+        // As closestSegmentTriangle: both ends beyond reach on the same side.
+        const btScalar h0 = normal.dot(ends[0] - a);
+        const btScalar h1 = normal.dot(ends[1] - a);
+        return (h0 > coreReach && h1 > coreReach) || (h0 < -coreReach && h1 < -coreReach);
+    }
+    // As closestBoxTriangle: the lowest corner, seen from the centre's side, beyond reach.
+    btScalar centerHeight = normal.dot(convexPose.getOrigin() - a);
+    if (centerHeight < 0) {
+        normal = -normal;
+        centerHeight = -centerHeight;
+    }
+    btScalar extent = 0;
+    for (int i = 0; i < 3; ++i) extent += coreHalf[i] * btFabs(normal.dot(axes[i]));
+    return centerHeight - extent > coreReach;
+}
+
+const TriangleNormals::Entry& TriangleNormals::find(const btVector3* triangle, int index) {
+    const int slot = index & (kSize - 1);
+    Entry& entry = entries_[slot];
+    const std::uint32_t bit = std::uint32_t{1} << slot;
+    // Compared bit for bit: the normal is a function of exactly these bits.
+    const auto same = [&]() {
+        for (int k = 0; k < 3; ++k)
+            if (std::memcmp(entry.vertices + 3 * k, triangle[k].m_floats, 3 * sizeof(btScalar)) != 0) return false;
+        return true;
+    };
+    if ((filled_ & bit) && same()) return entry;
+    for (int k = 0; k < 3; ++k) std::memcpy(entry.vertices + 3 * k, triangle[k].m_floats, 3 * sizeof(btScalar));
+    btScalar longest2;
+    entry.hasPlane = triangleNormal(triangle[0], triangle[1], triangle[2], entry.normal, longest2);
+    filled_ |= bit;
+    return entry;
 }
 
 void ConvexMeshPass::visit(btVector3* triangle, int partId, int triangleIndex, const btCollisionObjectWrapper& mesh,
@@ -107,6 +171,8 @@ void ConvexMeshPass::visit(btVector3* triangle, int partId, int triangleIndex, c
         result.setShapeIdentifiersA(partId, triangleIndex);
     else
         result.setShapeIdentifiersB(partId, triangleIndex);
+    // Most triangles near the shape's box are out of reach of its core.
+    if (beyondPlane(triangle, triangleIndex)) return;
 
     const btTransform& meshPose = mesh.getWorldTransform();
     const TriangleFound found =

@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -130,6 +131,26 @@ void reportTriangleContacts(const TriangleFound& found, const btTransform& trian
 std::unique_ptr<btCollisionAlgorithmCreateFunc> makeConvexMeshCreateFunc(
     TriangleConvex convex, bool swapped, btCollisionAlgorithmCreateFunc* triangleFallback);
 
+// The unit normals (as triangleNormal gives them) of the triangles a pass met lately, each kept
+// with the vertices it was worked out from: a triangle met again with the same vertices, as a
+// static track's are from step to step, gets the same normal without working it out again.
+class TriangleNormals {
+public:
+    struct Entry {
+        btVector3 normal{0, 0, 0};
+        btScalar vertices[9] = {};
+        bool hasPlane = false;  // false for a sliver, whose normal is not set
+    };
+
+    // The entry of the triangle, worked out if it is not kept; `index` picks where it is kept.
+    const Entry& find(const btVector3* triangle, int index);
+
+private:
+    static constexpr int kSize = 16;
+    std::uint32_t filled_ = 0;  // a bit per entry
+    Entry entries_[kSize];
+};
+
 // A capsule or a box's share of one pass over a mesh's triangles: what Bullet's convex-concave
 // algorithm works out once per pass, and its test of one triangle of the pass.
 struct ConvexMeshPass {
@@ -143,6 +164,14 @@ struct ConvexMeshPass {
     btTransform convexPose;                              // the shape in the mesh's frame
     btVector3 boxMin{0, 0, 0};  // the shape's box in the mesh's frame, widened as Bullet widens it
     btVector3 boxMax{0, 0, 0};
+    // What the triangle tests need of the shape, in the mesh's frame: the reach beyond its core,
+    // a capsule's axis ends, a box's centre (the pose's origin), axes and core half extents.
+    btScalar coreReach = 0;
+    btVector3 ends[2];
+    btVector3 axes[3];
+    btVector3 coreHalf{0, 0, 0};
+    // Kept from pass to pass when the pass is.
+    mutable TriangleNormals normals;
 
     // Sets the pass up for the shape of `convexShape` against `mesh`; `meshInverse` is the
     // inverse of the mesh's world pose. The manifold, convex and fallback are set by the caller.
@@ -153,6 +182,10 @@ struct ConvexMeshPass {
     // `result`, which reports into the pass's manifold.
     void visit(btVector3* triangle, int partId, int triangleIndex, const btCollisionObjectWrapper& mesh,
                btDispatcher& dispatcher, const btDispatcherInfo& info, btManifoldResult& result) const;
+
+    // Whether every point of the shape's core is beyond reach of the triangle's plane, on one
+    // side: the first test the triangle tests make, worked out the same way.
+    bool beyondPlane(const btVector3* triangle, int triangleIndex) const;
 };
 
 // A compound (first unless swapped) against a triangle mesh. While every member is a capsule or
