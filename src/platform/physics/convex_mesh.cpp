@@ -7,8 +7,6 @@
 
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
-#include <cstring>
-
 #include "platform/physics/detail/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
@@ -82,6 +80,38 @@ private:
     btCollisionAlgorithmCreateFunc* fallback_;
 };
 
+// The triangle tests and, for the triangles they leave open, the general solver; kept out of
+// the visit of every triangle, most of which are beyond reach.
+[[gnu::noinline]] void testNear(const ConvexMeshPass& pass, btVector3* triangle, int partId, int triangleIndex,
+                                const btCollisionObjectWrapper& mesh, btDispatcher& dispatcher,
+                                const btDispatcherInfo& info, btManifoldResult& result) {
+    const btTransform& meshPose = mesh.getWorldTransform();
+    const TriangleFound found = findTriangleContacts(pass.convex, *pass.convexWrap->getCollisionShape(),
+                                                     pass.convexPose, triangle, pass.margin + pass.threshold);
+    if (found.kind != TriangleFound::Kind::Unsure) {
+        reportTriangleContacts(found, meshPose, pass.margin, false, result);
+        return;
+    }
+    // The general solver on this one triangle, as Bullet's own callback would run it.
+    btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
+    shape.setMargin(pass.margin);
+    const btCollisionObjectWrapper triangleWrap(&mesh, &shape, mesh.getCollisionObject(), meshPose, partId,
+                                                triangleIndex);
+    const btCollisionObjectWrapper* kept = pass.meshFirst ? result.getBody0Wrap() : result.getBody1Wrap();
+    if (pass.meshFirst)
+        result.setBody0Wrap(&triangleWrap);
+    else
+        result.setBody1Wrap(&triangleWrap);
+    btCollisionAlgorithmConstructionInfo ci(&dispatcher, 0);
+    ci.m_manifold = pass.manifold;
+    runOnce(pass.fallback->CreateCollisionAlgorithm(ci, pass.convexWrap, &triangleWrap), dispatcher, pass.convexWrap,
+            &triangleWrap, info, &result);
+    if (pass.meshFirst)
+        result.setBody0Wrap(kept);
+    else
+        result.setBody1Wrap(kept);
+}
+
 using ConvexMeshCreateFunc = ConvexCreateFunc<ConvexMeshAlgorithm, TriangleConvex>;
 
 // The algorithm lives in the dispatcher's pool, whose blocks hold Bullet's convex-concave algorithm.
@@ -106,7 +136,8 @@ void ConvexMeshPass::begin(const btCollisionObjectWrapper& convexShape, const bt
     boxMin -= btVector3(extra, extra, extra);
     boxMax += btVector3(extra, extra, extra);
     // The same for every triangle of this pass: worked out once, not per triangle.
-    convexPose = meshAtOrigin ? convexShape.getWorldTransform() : meshPose.inverseTimes(convexShape.getWorldTransform());
+    convexPose =
+        meshAtOrigin ? convexShape.getWorldTransform() : meshPose.inverseTimes(convexShape.getWorldTransform());
     threshold = manifold->getContactBreakingThreshold() + result.m_closestPointDistanceThreshold;
     // The shape as findTriangleContacts reads it, with the reach it gives the triangle tests.
     const btScalar reach = margin + threshold;
@@ -124,46 +155,6 @@ void ConvexMeshPass::begin(const btCollisionObjectWrapper& convexShape, const bt
     }
 }
 
-bool ConvexMeshPass::beyondPlane(const btVector3* triangle, int triangleIndex) const {
-    const TriangleNormals::Entry& entry = normals.find(triangle, triangleIndex);
-    if (!entry.hasPlane) return false;  // a sliver: the triangle tests leave it to the general solver
-    const btVector3& a = triangle[0];
-    btVector3 normal = entry.normal;
-    if (convex == TriangleConvex::Capsule) {
-        // As closestSegmentTriangle: both ends beyond reach on the same side.
-        const btScalar h0 = normal.dot(ends[0] - a);
-        const btScalar h1 = normal.dot(ends[1] - a);
-        return (h0 > coreReach && h1 > coreReach) || (h0 < -coreReach && h1 < -coreReach);
-    }
-    // As closestBoxTriangle: the lowest corner, seen from the centre's side, beyond reach.
-    btScalar centerHeight = normal.dot(convexPose.getOrigin() - a);
-    if (centerHeight < 0) {
-        normal = -normal;
-        centerHeight = -centerHeight;
-    }
-    btScalar extent = 0;
-    for (int i = 0; i < 3; ++i) extent += coreHalf[i] * btFabs(normal.dot(axes[i]));
-    return centerHeight - extent > coreReach;
-}
-
-const TriangleNormals::Entry& TriangleNormals::find(const btVector3* triangle, int index) {
-    const int slot = index & (kSize - 1);
-    Entry& entry = entries_[slot];
-    const std::uint32_t bit = std::uint32_t{1} << slot;
-    // Compared bit for bit: the normal is a function of exactly these bits.
-    const auto same = [&]() {
-        for (int k = 0; k < 3; ++k)
-            if (std::memcmp(entry.vertices + 3 * k, triangle[k].m_floats, 3 * sizeof(btScalar)) != 0) return false;
-        return true;
-    };
-    if ((filled_ & bit) && same()) return entry;
-    for (int k = 0; k < 3; ++k) std::memcpy(entry.vertices + 3 * k, triangle[k].m_floats, 3 * sizeof(btScalar));
-    btScalar longest2;
-    entry.hasPlane = triangleNormal(triangle[0], triangle[1], triangle[2], entry.normal, longest2);
-    filled_ |= bit;
-    return entry;
-}
-
 void ConvexMeshPass::visit(btVector3* triangle, int partId, int triangleIndex, const btCollisionObjectWrapper& mesh,
                            btDispatcher& dispatcher, const btDispatcherInfo& info, btManifoldResult& result) const {
     // Contacts name the triangle, on whichever side of the pair the mesh is.
@@ -174,31 +165,19 @@ void ConvexMeshPass::visit(btVector3* triangle, int partId, int triangleIndex, c
     // Most triangles near the shape's box are out of reach of its core.
     if (beyondPlane(triangle, triangleIndex)) return;
 
-    const btTransform& meshPose = mesh.getWorldTransform();
-    const TriangleFound found =
-        findTriangleContacts(convex, *convexWrap->getCollisionShape(), convexPose, triangle, margin + threshold);
-    if (found.kind != TriangleFound::Kind::Unsure) {
-        reportTriangleContacts(found, meshPose, margin, false, result);
-        return;
+    testNear(*this, triangle, partId, triangleIndex, mesh, dispatcher, info, result);
+}
+
+const TriangleNormals::Entry& TriangleNormals::fill(int slot, const btVector3* triangle) {
+    Entry& entry = entries_[slot];
+    for (int k = 0; k < 3; ++k) {
+        entry.xy[k] = xyBits(triangle[k]);
+        entry.z[k] = zBits(triangle[k]);
     }
-    // The general solver on this one triangle, as Bullet's own callback would run it.
-    btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
-    shape.setMargin(margin);
-    const btCollisionObjectWrapper triangleWrap(&mesh, &shape, mesh.getCollisionObject(), meshPose, partId,
-                                                triangleIndex);
-    const btCollisionObjectWrapper* kept = meshFirst ? result.getBody0Wrap() : result.getBody1Wrap();
-    if (meshFirst)
-        result.setBody0Wrap(&triangleWrap);
-    else
-        result.setBody1Wrap(&triangleWrap);
-    btCollisionAlgorithmConstructionInfo ci(&dispatcher, 0);
-    ci.m_manifold = manifold;
-    runOnce(fallback->CreateCollisionAlgorithm(ci, convexWrap, &triangleWrap), dispatcher, convexWrap, &triangleWrap,
-            info, &result);
-    if (meshFirst)
-        result.setBody0Wrap(kept);
-    else
-        result.setBody1Wrap(kept);
+    btScalar longest2;
+    entry.hasPlane = triangleNormal(triangle[0], triangle[1], triangle[2], entry.normal, longest2);
+    filled_ |= std::uint32_t{1} << slot;
+    return entry;
 }
 
 std::unique_ptr<btCollisionAlgorithmCreateFunc> makeConvexMeshCreateFunc(

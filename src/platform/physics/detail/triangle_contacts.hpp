@@ -6,6 +6,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -138,15 +139,38 @@ class TriangleNormals {
 public:
     struct Entry {
         btVector3 normal{0, 0, 0};
-        btScalar vertices[9] = {};
-        bool hasPlane = false;  // false for a sliver, whose normal is not set
+        std::uint64_t xy[3] = {};  // the bits of the vertices' x and y
+        std::uint32_t z[3] = {};   // and of their z
+        bool hasPlane = false;     // false for a sliver, whose normal is not set
     };
 
     // The entry of the triangle, worked out if it is not kept; `index` picks where it is kept.
-    const Entry& find(const btVector3* triangle, int index);
+    const Entry& find(const btVector3* triangle, int index) {
+        const int slot = index & (kSize - 1);
+        const Entry& entry = entries_[slot];
+        // Compared bit for bit: the normal is a function of exactly these bits.
+        const std::uint64_t xyDiff = (xyBits(triangle[0]) ^ entry.xy[0]) | (xyBits(triangle[1]) ^ entry.xy[1]) |
+                                     (xyBits(triangle[2]) ^ entry.xy[2]);
+        const std::uint32_t zDiff =
+            (zBits(triangle[0]) ^ entry.z[0]) | (zBits(triangle[1]) ^ entry.z[1]) | (zBits(triangle[2]) ^ entry.z[2]);
+        if (((filled_ >> slot) & 1u) && xyDiff == 0 && zDiff == 0) return entry;
+        return fill(slot, triangle);
+    }
 
 private:
     static constexpr int kSize = 16;
+    const Entry& fill(int slot, const btVector3* triangle);
+    static std::uint64_t xyBits(const btVector3& v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v.m_floats[0], sizeof bits);
+        return bits;
+    }
+    static std::uint32_t zBits(const btVector3& v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v.m_floats[2], sizeof bits);
+        return bits;
+    }
+
     std::uint32_t filled_ = 0;  // a bit per entry
     Entry entries_[kSize];
 };
@@ -185,7 +209,27 @@ struct ConvexMeshPass {
 
     // Whether every point of the shape's core is beyond reach of the triangle's plane, on one
     // side: the first test the triangle tests make, worked out the same way.
-    bool beyondPlane(const btVector3* triangle, int triangleIndex) const;
+    bool beyondPlane(const btVector3* triangle, int triangleIndex) const {
+        const TriangleNormals::Entry& entry = normals.find(triangle, triangleIndex);
+        if (!entry.hasPlane) return false;  // a sliver: the triangle tests leave it to the general solver
+        const btVector3& a = triangle[0];
+        btVector3 normal = entry.normal;
+        if (convex == TriangleConvex::Capsule) {
+            // As closestSegmentTriangle: both ends beyond reach on the same side.
+            const btScalar h0 = normal.dot(ends[0] - a);
+            const btScalar h1 = normal.dot(ends[1] - a);
+            return (h0 > coreReach && h1 > coreReach) || (h0 < -coreReach && h1 < -coreReach);
+        }
+        // As closestBoxTriangle: the lowest corner, seen from the centre's side, beyond reach.
+        btScalar centerHeight = normal.dot(convexPose.getOrigin() - a);
+        if (centerHeight < 0) {
+            normal = -normal;
+            centerHeight = -centerHeight;
+        }
+        btScalar extent = 0;
+        for (int i = 0; i < 3; ++i) extent += coreHalf[i] * btFabs(normal.dot(axes[i]));
+        return centerHeight - extent > coreReach;
+    }
 };
 
 // A compound (first unless swapped) against a triangle mesh. While every member is a capsule or
