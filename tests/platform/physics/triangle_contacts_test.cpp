@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +268,106 @@ TEST_F(MeshContactsTest, ConvexShapesMeetTheMeshAsTheGeneralSolverHasThem) {
             if (got.empty()) continue;
             EXPECT_NEAR(got[0].depth, want[0].depth, 3e-4f);
             EXPECT_GT(got[0].normalOnB.dot(want[0].normalOnB), 0.9995f);
+        }
+    }
+}
+
+// An algorithm kept from step to step, as the world keeps it, keeps the triangles' normals: when
+// the vertices under a triangle's index change, it must see them as a new algorithm does. The
+// shapes start close enough to the ridge's slopes for their boxes to meet them, out of reach,
+// and the ridge is then raised under them.
+TEST_F(MeshContactsTest, AKeptAlgorithmSeesTheTrianglesAsTheyAreNow) {
+    struct Row {
+        const char* name;
+        bool box;
+        Pose pose;  // in the mesh's frame
+    };
+    const Row rows[] = {
+        {"box over a slope", true, {{0.75f, 0.21f, 0.3f}, {0, 1, 0}, 0.0f}},
+        {"capsule along a slope", false, {{-0.6f, 0.18f, -0.2f}, {0, 1, 0}, 1.5708f}},
+    };
+    const auto raiseRidge = [this](btScalar height) {
+        for (btVector3& v : vertices)
+            if (v.x() == 0) v.setY(height);
+        meshShape->buildOptimizedBvh();
+    };
+    const auto sameBits = [](const btVector3& x, const btVector3& y) {
+        return std::memcmp(x.m_floats, y.m_floats, 3 * sizeof(btScalar)) == 0;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        raiseRidge(0.15f);
+        btCollisionObject convex;
+        convex.setCollisionShape(r.box ? static_cast<btCollisionShape*>(&boxShape) : &capsuleShape);
+        convex.setWorldTransform(kTrianglePose * r.pose.transform());
+        btCollisionObjectWrapper convexWrap(nullptr, convex.getCollisionShape(), &convex, convex.getWorldTransform(),
+                                            -1, -1);
+        btCollisionObjectWrapper meshWrap(nullptr, mesh.getCollisionShape(), &mesh, mesh.getWorldTransform(), -1, -1);
+        btCollisionAlgorithm* kept =
+            ours.dispatcher.findAlgorithm(&convexWrap, &meshWrap, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        ASSERT_NE(kept, nullptr);
+        const auto runKept = [&]() {
+            btManifoldResult result(&convexWrap, &meshWrap);
+            btDispatcherInfo info;
+            kept->processCollision(&convexWrap, &meshWrap, info, &result);
+            btManifoldArray manifolds;
+            kept->getAllContactManifolds(manifolds);
+            std::vector<Contact> out;
+            for (int i = 0; i < manifolds[0]->getNumContacts(); ++i) {
+                const btManifoldPoint& p = manifolds[0]->getContactPoint(i);
+                out.push_back(Contact{p.m_normalWorldOnB, p.m_positionWorldOnA, p.m_positionWorldOnB, p.getDistance()});
+            }
+            std::sort(out.begin(), out.end(), [](const Contact& x, const Contact& y) { return x.depth < y.depth; });
+            return out;
+        };
+        for (const btScalar ridge : {0.15f, 0.3f}) {
+            SCOPED_TRACE("ridge at " + std::to_string(ridge));
+            raiseRidge(ridge);
+            const std::vector<Contact> got = runKept();
+            const std::vector<Contact> want = ours.contacts(convex, mesh, false);
+            ASSERT_EQ(want.empty(), ridge < 0.2f) << "the table's expectation is off";
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_TRUE(sameBits(got[i].normalOnB, want[i].normalOnB));
+                EXPECT_TRUE(sameBits(got[i].onB, want[i].onB));
+                EXPECT_EQ(got[i].depth, want[i].depth);
+            }
+        }
+        kept->~btCollisionAlgorithm();
+        ours.dispatcher.freeCollisionAlgorithm(kept);
+    }
+}
+
+// Normals kept by triangle index: each lookup gives exactly what triangleNormal gives for the
+// vertices asked about, whether they are kept, share a place with others, or changed.
+TEST(TriangleNormalsTest, GiveTriangleNormalsBitsForTheVerticesAsked) {
+    struct Lookup {
+        const char* name;
+        int index;
+        btVector3 a, b, c;
+    };
+    const Lookup lookups[] = {
+        {"a first triangle", 3, {0, 0, 0}, {1, 0, 2}, {2, 0, 0}},
+        {"the same again", 3, {0, 0, 0}, {1, 0, 2}, {2, 0, 0}},
+        {"another index, the same place", 19, {0, 1, 0}, {1, 0.5f, 2}, {2, 0, 0.3f}},
+        {"the first back", 3, {0, 0, 0}, {1, 0, 2}, {2, 0, 0}},
+        {"the first index, one vertex moved", 3, {0, 0, 0}, {1, 0.25f, 2}, {2, 0, 0}},
+        {"the first index, a zero of the other sign", 3, {0, 0, 0}, {1, -0.0f, 2}, {2, 0, 0}},
+        {"a sliver", 5, {0, 0, 0}, {1, 0, 0}, {2, 0, 1e-6f}},
+        {"the sliver's place, with area", 5, {0, 0, 0}, {1, 0, 0}, {2, 0, 1}},
+        {"a triangle upside down", 6, {0, 0, 0}, {2, 0, 0}, {1, 0, 2}},
+    };
+    TriangleNormals normals;
+    for (const Lookup& l : lookups) {
+        SCOPED_TRACE(l.name);
+        const btVector3 triangle[3] = {l.a, l.b, l.c};
+        btVector3 want;
+        btScalar longest2;
+        const bool hasPlane = triangleNormal(l.a, l.b, l.c, want, longest2);
+        const TriangleNormals::Entry& got = normals.find(triangle, l.index);
+        ASSERT_EQ(got.hasPlane, hasPlane);
+        if (hasPlane) {
+            EXPECT_EQ(std::memcmp(got.normal.m_floats, want.m_floats, 3 * sizeof(btScalar)), 0);
         }
     }
 }
