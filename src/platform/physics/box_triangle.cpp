@@ -102,13 +102,21 @@ BoxTriangleClosest cornersOver(const Box& box, const btVector3& a, const btVecto
 
 BoxTriangleClosest closestBoxTriangle(const btTransform& boxPose, const btVector3& coreHalfExtents, const btVector3& a,
                                       const btVector3& b, const btVector3& c, btScalar reach) {
-    BoxTriangleClosest out;
-    btVector3 normal;
-    btScalar longest2;
-    if (!triangleNormal(a, b, c, normal, longest2)) {
+    TrianglePlane plane;
+    if (!triangleNormal(a, b, c, plane.normal, plane.longestEdge2)) {
+        BoxTriangleClosest out;
         out.kind = BoxTriangleClosest::Kind::Unsure;
         return out;
     }
+    return closestBoxTriangle(boxPose, coreHalfExtents, a, b, c, plane, reach);
+}
+
+BoxTriangleClosest closestBoxTriangle(const btTransform& boxPose, const btVector3& coreHalfExtents, const btVector3& a,
+                                      const btVector3& b, const btVector3& c, const TrianglePlane& plane,
+                                      btScalar reach) {
+    BoxTriangleClosest out;
+    btVector3 normal = plane.normal;
+    const btScalar longest2 = plane.longestEdge2;
     const btMatrix3x3& basis = boxPose.getBasis();
     const Box box{
         boxPose.getOrigin(), basis, {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)}, coreHalfExtents};

@@ -82,12 +82,14 @@ private:
 
 // The triangle tests and, for the triangles they leave open, the general solver; kept out of
 // the visit of every triangle, most of which are beyond reach.
-[[gnu::noinline]] void testNear(const ConvexMeshPass& pass, btVector3* triangle, int partId, int triangleIndex,
-                                const btCollisionObjectWrapper& mesh, btDispatcher& dispatcher,
-                                const btDispatcherInfo& info, btManifoldResult& result) {
+[[gnu::noinline]] void testNear(const ConvexMeshPass& pass, const TriangleNormals::Entry& plane, btVector3* triangle,
+                                int partId, int triangleIndex, const btCollisionObjectWrapper& mesh,
+                                btDispatcher& dispatcher, const btDispatcherInfo& info, btManifoldResult& result) {
     const btTransform& meshPose = mesh.getWorldTransform();
-    const TriangleFound found = findTriangleContacts(pass.convex, *pass.convexWrap->getCollisionShape(),
-                                                     pass.convexPose, triangle, pass.margin + pass.threshold);
+    const TrianglePlane known{plane.normal, plane.longestEdge2};
+    const TriangleFound found =
+        findTriangleContacts(pass.convex, *pass.convexWrap->getCollisionShape(), pass.convexPose, triangle,
+                             pass.margin + pass.threshold, plane.hasPlane ? &known : nullptr);
     if (found.kind != TriangleFound::Kind::Unsure) {
         reportTriangleContacts(found, meshPose, pass.margin, false, result);
         return;
@@ -151,7 +153,6 @@ void ConvexMeshPass::begin(const btCollisionObjectWrapper& convexShape, const bt
         const auto& box = static_cast<const btBoxShape&>(*convexShape.getCollisionShape());
         coreReach = reach + box.getMargin();
         coreHalf = box.getHalfExtentsWithoutMargin();
-        for (int i = 0; i < 3; ++i) axes[i] = convexPose.getBasis().getColumn(i);
     }
 }
 
@@ -163,9 +164,10 @@ void ConvexMeshPass::visit(btVector3* triangle, int partId, int triangleIndex, c
     else
         result.setShapeIdentifiersB(partId, triangleIndex);
     // Most triangles near the shape's box are out of reach of its core.
-    if (beyondPlane(triangle, triangleIndex)) return;
+    const TriangleNormals::Entry& plane = normals.find(triangle, triangleIndex);
+    if (plane.hasPlane && beyondPlane(plane.normal, triangle[0])) return;
 
-    testNear(*this, triangle, partId, triangleIndex, mesh, dispatcher, info, result);
+    testNear(*this, plane, triangle, partId, triangleIndex, mesh, dispatcher, info, result);
 }
 
 const TriangleNormals::Entry& TriangleNormals::fill(int slot, const btVector3* triangle) {
@@ -174,8 +176,7 @@ const TriangleNormals::Entry& TriangleNormals::fill(int slot, const btVector3* t
         entry.xy[k] = xyBits(triangle[k]);
         entry.z[k] = zBits(triangle[k]);
     }
-    btScalar longest2;
-    entry.hasPlane = triangleNormal(triangle[0], triangle[1], triangle[2], entry.normal, longest2);
+    entry.hasPlane = triangleNormal(triangle[0], triangle[1], triangle[2], entry.normal, entry.longestEdge2);
     filled_ |= std::uint32_t{1} << slot;
     return entry;
 }

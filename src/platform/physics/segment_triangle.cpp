@@ -99,13 +99,21 @@ bool triangleNormal(const btVector3& a, const btVector3& b, const btVector3& c, 
 
 SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a,
                                               const btVector3& b, const btVector3& c, btScalar reach) {
-    SegmentTriangleClosest out;
-    btVector3 normal;
-    btScalar longest2;
-    if (!triangleNormal(a, b, c, normal, longest2)) {
+    TrianglePlane plane;
+    if (!triangleNormal(a, b, c, plane.normal, plane.longestEdge2)) {
+        SegmentTriangleClosest out;
         out.kind = SegmentTriangleClosest::Kind::Unsure;
         return out;
     }
+    return closestSegmentTriangle(p0, p1, a, b, c, plane, reach);
+}
+
+SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a,
+                                              const btVector3& b, const btVector3& c, const TrianglePlane& plane,
+                                              btScalar reach) {
+    SegmentTriangleClosest out;
+    const btVector3& normal = plane.normal;
+    const btScalar longest2 = plane.longestEdge2;
     const btScalar h0 = normal.dot(p0 - a);
     const btScalar h1 = normal.dot(p1 - a);
     if ((h0 > reach && h1 > reach) || (h0 < -reach && h1 < -reach)) return out;

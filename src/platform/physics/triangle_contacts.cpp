@@ -3,20 +3,23 @@
 // sphere-triangle algorithm does.
 #include "platform/physics/detail/triangle_contacts.hpp"
 
-
 namespace tarmac::physics_detail {
 namespace {
 
 using Convex = TriangleConvex;
 using Found = TriangleFound;
 
-Found findCapsule(const btCapsuleShape& capsule, const btTransform& pose, const btVector3* triangle, btScalar reach) {
+Found findCapsule(const btCapsuleShape& capsule, const btTransform& pose, const btVector3* triangle, btScalar reach,
+                  const TrianglePlane* plane) {
     Found found;
     found.convexMargin = capsule.getRadius();
     const btVector3 halfAxis = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    const btVector3 p0 = pose.getOrigin() + halfAxis;
+    const btVector3 p1 = pose.getOrigin() - halfAxis;
+    const btScalar coreReach = reach + found.convexMargin;
     const SegmentTriangleClosest closest =
-        closestSegmentTriangle(pose.getOrigin() + halfAxis, pose.getOrigin() - halfAxis, triangle[0], triangle[1],
-                               triangle[2], reach + found.convexMargin);
+        plane ? closestSegmentTriangle(p0, p1, triangle[0], triangle[1], triangle[2], *plane, coreReach)
+              : closestSegmentTriangle(p0, p1, triangle[0], triangle[1], triangle[2], coreReach);
     if (closest.kind == SegmentTriangleClosest::Kind::Unsure) found.kind = Found::Kind::Unsure;
     if (closest.kind != SegmentTriangleClosest::Kind::Separated) return found;
     found.kind = Found::Kind::Contacts;
@@ -28,11 +31,15 @@ Found findCapsule(const btCapsuleShape& capsule, const btTransform& pose, const 
     return found;
 }
 
-Found findBox(const btBoxShape& box, const btTransform& pose, const btVector3* triangle, btScalar reach) {
+Found findBox(const btBoxShape& box, const btTransform& pose, const btVector3* triangle, btScalar reach,
+              const TrianglePlane* plane) {
     Found found;
     found.convexMargin = box.getMargin();
-    const BoxTriangleClosest closest = closestBoxTriangle(pose, box.getHalfExtentsWithoutMargin(), triangle[0],
-                                                          triangle[1], triangle[2], reach + found.convexMargin);
+    const btVector3& core = box.getHalfExtentsWithoutMargin();
+    const btScalar coreReach = reach + found.convexMargin;
+    const BoxTriangleClosest closest =
+        plane ? closestBoxTriangle(pose, core, triangle[0], triangle[1], triangle[2], *plane, coreReach)
+              : closestBoxTriangle(pose, core, triangle[0], triangle[1], triangle[2], coreReach);
     if (closest.kind == BoxTriangleClosest::Kind::Unsure) found.kind = Found::Kind::Unsure;
     if (closest.kind != BoxTriangleClosest::Kind::Separated) return found;
     found.kind = Found::Kind::Contacts;
@@ -124,9 +131,10 @@ void runOnce(btCollisionAlgorithm* algorithm, btDispatcher& dispatcher, const bt
 }
 
 Found findTriangleContacts(Convex convex, const btCollisionShape& shape, const btTransform& pose,
-                           const btVector3* triangle, btScalar reach) {
-    return convex == Convex::Capsule ? findCapsule(static_cast<const btCapsuleShape&>(shape), pose, triangle, reach)
-                                     : findBox(static_cast<const btBoxShape&>(shape), pose, triangle, reach);
+                           const btVector3* triangle, btScalar reach, const TrianglePlane* plane) {
+    return convex == Convex::Capsule
+               ? findCapsule(static_cast<const btCapsuleShape&>(shape), pose, triangle, reach, plane)
+               : findBox(static_cast<const btBoxShape&>(shape), pose, triangle, reach, plane);
 }
 
 void reportTriangleContacts(const Found& found, const btTransform& trianglePose, btScalar margin, bool swapped,

@@ -31,11 +31,22 @@ struct SegmentTriangleClosest {
     Pair pairs[2];
 };
 
+// A triangle's unit normal and the square of its longest edge, as triangleNormal gives them for
+// a triangle that is not a sliver.
+struct TrianglePlane {
+    btVector3 normal;
+    btScalar longestEdge2;
+};
+
 // The closest points of segment p0-p1 and triangle a, b, c, or Far when every point of the
 // segment is more than `reach` from the triangle's plane or the triangle itself. A segment
 // over the face gets both its ends when both are within reach.
 SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a,
                                               const btVector3& b, const btVector3& c, btScalar reach);
+// The same with the triangle's plane known.
+SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVector3& p1, const btVector3& a,
+                                              const btVector3& b, const btVector3& c, const TrianglePlane& plane,
+                                              btScalar reach);
 
 // Whether point q of the triangle's plane lies inside triangle a, b, c (edges included);
 // `normal` is the triangle's normal, of any length.
@@ -100,6 +111,10 @@ struct BoxTriangleClosest {
 // `boxPose` places the box in the triangle's frame.
 BoxTriangleClosest closestBoxTriangle(const btTransform& boxPose, const btVector3& coreHalfExtents, const btVector3& a,
                                       const btVector3& b, const btVector3& c, btScalar reach);
+// The same with the triangle's plane known.
+BoxTriangleClosest closestBoxTriangle(const btTransform& boxPose, const btVector3& coreHalfExtents, const btVector3& a,
+                                      const btVector3& b, const btVector3& c, const TrianglePlane& plane,
+                                      btScalar reach);
 
 // What the exact tests found for a capsule or a box against one triangle, in the triangle's frame.
 enum class TriangleConvex { Capsule, Box };
@@ -117,9 +132,10 @@ struct TriangleFound {
 };
 
 // `pose` places the shape (a btCapsuleShape or a btBoxShape) in the triangle's frame; `reach`
-// is how far beyond the shape's margin contacts are wanted.
+// is how far beyond the shape's margin contacts are wanted; `plane`, when given, is the
+// triangle's (which is then no sliver).
 TriangleFound findTriangleContacts(TriangleConvex convex, const btCollisionShape& shape, const btTransform& pose,
-                                   const btVector3* triangle, btScalar reach);
+                                   const btVector3* triangle, btScalar reach, const TrianglePlane* plane = nullptr);
 
 // Adds the contacts found to the result, in world terms; `swapped` when the triangle is the
 // first body of the result's pair.
@@ -141,7 +157,8 @@ public:
         btVector3 normal{0, 0, 0};
         std::uint64_t xy[3] = {};  // the bits of the vertices' x and y
         std::uint32_t z[3] = {};   // and of their z
-        bool hasPlane = false;     // false for a sliver, whose normal is not set
+        btScalar longestEdge2 = 0;
+        bool hasPlane = false;  // false for a sliver, whose normal is not set
     };
 
     // The entry of the triangle, worked out if it is not kept; `index` picks where it is kept.
@@ -189,10 +206,9 @@ struct ConvexMeshPass {
     btVector3 boxMin{0, 0, 0};  // the shape's box in the mesh's frame, widened as Bullet widens it
     btVector3 boxMax{0, 0, 0};
     // What the triangle tests need of the shape, in the mesh's frame: the reach beyond its core,
-    // a capsule's axis ends, a box's centre (the pose's origin), axes and core half extents.
+    // a capsule's axis ends, a box's core half extents (its centre and axes are the pose's).
     btScalar coreReach = 0;
     btVector3 ends[2];
-    btVector3 axes[3];
     btVector3 coreHalf{0, 0, 0};
     // Kept from pass to pass when the pass is.
     mutable TriangleNormals normals;
@@ -207,27 +223,28 @@ struct ConvexMeshPass {
     void visit(btVector3* triangle, int partId, int triangleIndex, const btCollisionObjectWrapper& mesh,
                btDispatcher& dispatcher, const btDispatcherInfo& info, btManifoldResult& result) const;
 
-    // Whether every point of the shape's core is beyond reach of the triangle's plane, on one
-    // side: the first test the triangle tests make, worked out the same way.
-    bool beyondPlane(const btVector3* triangle, int triangleIndex) const {
-        const TriangleNormals::Entry& entry = normals.find(triangle, triangleIndex);
-        if (!entry.hasPlane) return false;  // a sliver: the triangle tests leave it to the general solver
-        const btVector3& a = triangle[0];
-        btVector3 normal = entry.normal;
+    // Whether every point of the shape's core is beyond reach of the plane of the triangle with
+    // first vertex `a` and unit normal `normal`, on one side: the first test the triangle tests
+    // make, worked out the same way.
+    bool beyondPlane(btVector3 normal, const btVector3& a) const {
         if (convex == TriangleConvex::Capsule) {
             // As closestSegmentTriangle: both ends beyond reach on the same side.
             const btScalar h0 = normal.dot(ends[0] - a);
             const btScalar h1 = normal.dot(ends[1] - a);
             return (h0 > coreReach && h1 > coreReach) || (h0 < -coreReach && h1 < -coreReach);
         }
-        // As closestBoxTriangle: the lowest corner, seen from the centre's side, beyond reach.
+        // As closestBoxTriangle: the lowest corner, seen from the centre's side, beyond reach. The
+        // products with the basis's columns are the dot products with the box's axes.
         btScalar centerHeight = normal.dot(convexPose.getOrigin() - a);
         if (centerHeight < 0) {
             normal = -normal;
             centerHeight = -centerHeight;
         }
+        const btMatrix3x3& basis = convexPose.getBasis();
         btScalar extent = 0;
-        for (int i = 0; i < 3; ++i) extent += coreHalf[i] * btFabs(normal.dot(axes[i]));
+        extent += coreHalf[0] * btFabs(basis.tdotx(normal));
+        extent += coreHalf[1] * btFabs(basis.tdoty(normal));
+        extent += coreHalf[2] * btFabs(basis.tdotz(normal));
         return centerHeight - extent > coreReach;
     }
 };
