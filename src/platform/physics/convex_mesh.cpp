@@ -172,12 +172,8 @@ void ConvexMeshPass::visit(btVector3* triangle, int partId, int triangleIndex, c
 
 const TriangleNormals::Entry& TriangleNormals::fill(int slot, const btVector3* triangle) {
     Entry& entry = entries_[slot];
-    for (int k = 0; k < 3; ++k) {
-        entry.xy[k] = xyBits(triangle[k]);
-        entry.z[k] = zBits(triangle[k]);
-    }
+    for (int k = 0; k < 3; ++k) entry.vertices[k] = triangle[k];
     entry.hasPlane = triangleNormal(triangle[0], triangle[1], triangle[2], entry.normal, entry.longestEdge2);
-    filled_ |= std::uint32_t{1} << slot;
     return entry;
 }
 

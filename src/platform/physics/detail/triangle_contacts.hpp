@@ -5,10 +5,12 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarmac::physics_detail {
 
@@ -155,8 +157,9 @@ class TriangleNormals {
 public:
     struct Entry {
         btVector3 normal{0, 0, 0};
-        std::uint64_t xy[3] = {};  // the bits of the vertices' x and y
-        std::uint32_t z[3] = {};   // and of their z
+        // The x, y and z of these are compared; they start as a triangle with all three vertices
+        // at the origin, which is a sliver, as the entry says.
+        btVector3 vertices[3]{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
         btScalar longestEdge2 = 0;
         bool hasPlane = false;  // false for a sliver, whose normal is not set
     };
@@ -165,30 +168,31 @@ public:
     const Entry& find(const btVector3* triangle, int index) {
         const int slot = index & (kSize - 1);
         const Entry& entry = entries_[slot];
-        // Compared bit for bit: the normal is a function of exactly these bits.
-        const std::uint64_t xyDiff = (xyBits(triangle[0]) ^ entry.xy[0]) | (xyBits(triangle[1]) ^ entry.xy[1]) |
-                                     (xyBits(triangle[2]) ^ entry.xy[2]);
-        const std::uint32_t zDiff =
-            (zBits(triangle[0]) ^ entry.z[0]) | (zBits(triangle[1]) ^ entry.z[1]) | (zBits(triangle[2]) ^ entry.z[2]);
-        if (((filled_ >> slot) & 1u) && xyDiff == 0 && zDiff == 0) return entry;
+        if (sameBits(entry.vertices, triangle)) return entry;
         return fill(slot, triangle);
     }
 
 private:
     static constexpr int kSize = 16;
     const Entry& fill(int slot, const btVector3* triangle);
-    static std::uint64_t xyBits(const btVector3& v) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v.m_floats[0], sizeof bits);
-        return bits;
-    }
-    static std::uint32_t zBits(const btVector3& v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v.m_floats[2], sizeof bits);
-        return bits;
+
+    // Compared bit for bit: the normal is a function of exactly these bits.
+    static bool sameBits(const btVector3* kept, const btVector3* triangle) {
+#if defined(__SSE2__)
+        const auto lanes = [](const btVector3& v) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&v.m_floats[0]));
+        };
+        const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(lanes(kept[0]), lanes(triangle[0])),
+                                                         _mm_cmpeq_epi32(lanes(kept[1]), lanes(triangle[1]))),
+                                           _mm_cmpeq_epi32(lanes(kept[2]), lanes(triangle[2])));
+        return (_mm_movemask_epi8(same) & 0x0fff) == 0x0fff;  // x, y and z; not the fourth lane
+#else
+        for (int k = 0; k < 3; ++k)
+            if (std::memcmp(&kept[k].m_floats[0], &triangle[k].m_floats[0], 3 * sizeof(btScalar)) != 0) return false;
+        return true;
+#endif
     }
 
-    std::uint32_t filled_ = 0;  // a bit per entry
     Entry entries_[kSize];
 };
 
