@@ -79,6 +79,26 @@ PointPair closestOfSegments(const btVector3& p0, const btVector3& p1, const btVe
     return {onP, onQ, (onP - onQ).length2()};
 }
 
+// Whether both ends of segment p0-p1 lie outside one edge of triangle a, b, c (whose unit
+// normal `normal` is along (b - a) x (c - a)), beyond reach of the edge's plane across the
+// triangle's by a clear margin. Then the whole segment is that far from the whole triangle, by
+// more than rounding in the closest points could take back (1 cm, and 1e-5 of the coordinates'
+// size, against rounding of some 1e-7 of it): the closest points would find it out of reach too.
+bool clearlyOutsideAnEdge(const btVector3& p0, const btVector3& p1, const btVector3& a, const btVector3& b,
+                          const btVector3& c, const btVector3& normal, btScalar reach) {
+    btVector3 size = a.absolute();
+    for (const btVector3* v : {&b, &c, &p0, &p1}) size.setMax(v->absolute());
+    const btScalar beyond = reach + 0.01f + 1e-5f * btMax(size.x(), btMax(size.y(), size.z()));
+    const btVector3* corners[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        const btVector3& from = *corners[i];
+        const btVector3 outward = (*corners[(i + 1) % 3] - from).cross(normal);
+        const btScalar d = btMin(outward.dot(p0 - from), outward.dot(p1 - from));
+        if (d > 0 && d * d > beyond * beyond * outward.length2()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool insideTriangle(const btVector3& q, const btVector3& a, const btVector3& b, const btVector3& c,
@@ -117,6 +137,7 @@ SegmentTriangleClosest closestSegmentTriangle(const btVector3& p0, const btVecto
     const btScalar h0 = normal.dot(p0 - a);
     const btScalar h1 = normal.dot(p1 - a);
     if ((h0 > reach && h1 > reach) || (h0 < -reach && h1 < -reach)) return out;
+    if (clearlyOutsideAnEdge(p0, p1, a, b, c, normal, reach)) return out;
 
     const btVector3 q0 = p0 - normal * h0;  // the ends dropped onto the plane
     const btVector3 q1 = p1 - normal * h1;

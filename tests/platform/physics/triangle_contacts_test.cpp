@@ -414,6 +414,10 @@ TEST(SegmentTriangleTest, SortsPairsIntoSeparatedFarAndUnsure) {
         {"through the face", {1.5f, 0.1f, 0.5f}, {1.5f, -0.1f, 0.5f}, Kind::Unsure, 0},
         {"ending on the face", {1.5f, 0.0f, 0.5f}, {1.5f, 0.2f, 0.5f}, Kind::Unsure, 0},
         {"a point over a corner", {-0.3f, 0.3f, 0.0f}, {-0.3f, 0.3f, 0.0f}, Kind::Separated, 0.424264f},
+        {"beside an edge, just within reach", {2.49f, 0.0f, 0.5f}, {2.49f, 0.0f, 0.9f}, Kind::Separated, 0.49f},
+        {"beside an edge, just out of reach", {2.505f, 0.0f, 0.5f}, {2.505f, 0.0f, 0.9f}, Kind::Far, 0},
+        {"from beside an edge to within reach", {3.5f, 0.0f, 0.5f}, {2.4f, 0.0f, 0.5f}, Kind::Separated, 0.4f},
+        {"outside two edges at a corner", {-0.4f, 0.1f, -0.4f}, {-0.5f, 0.1f, -0.2f}, Kind::Far, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -429,6 +433,74 @@ TEST(SegmentTriangleTest, SortsPairsIntoSeparatedFarAndUnsure) {
     }
     // A triangle without area gives no normal, however near.
     EXPECT_EQ(closestSegmentTriangle({0, 1, 0}, {1, 1, 0}, a, a, c, 5).kind, Kind::Unsure);
+}
+
+// The distance of a segment and a triangle worked out in double precision: the distance of a
+// point moving along the segment to the (convex) triangle is convex, so a ternary search finds it.
+double referenceDistance(const btVector3& p0, const btVector3& p1, const btVector3& a, const btVector3& b,
+                         const btVector3& c) {
+    struct V {
+        double x, y, z;
+        V operator-(const V& o) const { return {x - o.x, y - o.y, z - o.z}; }
+        V operator+(const V& o) const { return {x + o.x, y + o.y, z + o.z}; }
+        V operator*(double k) const { return {x * k, y * k, z * k}; }
+        double dot(const V& o) const { return x * o.x + y * o.y + z * o.z; }
+        V cross(const V& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+    };
+    const auto v = [](const btVector3& u) { return V{u.x(), u.y(), u.z()}; };
+    const V A = v(a), B = v(b), C = v(c), P0 = v(p0), P1 = v(p1);
+    const V n = (B - A).cross(C - A);
+    const auto toEdge = [](const V& p, const V& e0, const V& e1) {
+        const V e = e1 - e0;
+        const double t = std::clamp((p - e0).dot(e) / e.dot(e), 0.0, 1.0);
+        const V d = p - (e0 + e * t);
+        return std::sqrt(d.dot(d));
+    };
+    const auto toTriangle = [&](const V& p) {
+        const V q = p - n * ((p - A).dot(n) / n.dot(n));
+        if ((B - A).cross(q - A).dot(n) >= 0 && (C - B).cross(q - B).dot(n) >= 0 && (A - C).cross(q - C).dot(n) >= 0)
+            return std::abs((p - A).dot(n)) / std::sqrt(n.dot(n));
+        return std::min({toEdge(p, A, B), toEdge(p, B, C), toEdge(p, C, A)});
+    };
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 200; ++i) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (toTriangle(P0 + (P1 - P0) * m1) < toTriangle(P0 + (P1 - P0) * m2))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    return toTriangle(P0 + (P1 - P0) * ((lo + hi) / 2));
+}
+
+// Out of reach exactly when the segment is: a sweep of segments all round a triangle, near the
+// world's origin and far from it, with reaches that make some just near enough and some not.
+TEST(SegmentTriangleTest, FarExactlyWhenOutOfReach) {
+    for (const btVector3& offset : {btVector3(0, 0, 0), btVector3(900, 40, -700)}) {
+        const btVector3 a = offset + btVector3(0, 0, 0), b = offset + btVector3(2, 0.3f, 2),
+                        c = offset + btVector3(2, -0.2f, 0);
+        int far = 0, near = 0;
+        for (int i = 0; i < 12; ++i)
+            for (int j = 0; j < 12; ++j)
+                for (const btScalar y : {-0.3f, 0.05f, 0.4f}) {
+                    const btVector3 p0 = offset + btVector3(-1.0f + 0.37f * i, y, -1.0f + 0.37f * j);
+                    const btVector3 p1 = p0 + btVector3(0.2f * std::cos(0.5f * i), 0.15f, 0.2f * std::sin(0.7f * j));
+                    const double want = referenceDistance(p0, p1, a, b, c);
+                    for (const btScalar reach : {0.1f, 0.45f, 0.9f}) {
+                        if (std::abs(want - reach) < 1e-3) continue;  // too near to tell apart in floats
+                        SCOPED_TRACE(testing::Message() << "segment " << i << ", " << j << " at " << y << ", reach "
+                                                        << reach << ", offset " << offset.x());
+                        const SegmentTriangleClosest got = closestSegmentTriangle(p0, p1, a, b, c, reach);
+                        EXPECT_EQ(got.kind == SegmentTriangleClosest::Kind::Far, want > reach) << "distance " << want;
+                        if (got.kind == SegmentTriangleClosest::Kind::Separated) {
+                            EXPECT_NEAR(got.pairs[0].distance, want, 2e-3);
+                        }
+                        ++(want > reach ? far : near);
+                    }
+                }
+        EXPECT_GT(far, 100);
+        EXPECT_GT(near, 100);
+    }
 }
 
 // The box on its own: which pairs are settled here, and how.
