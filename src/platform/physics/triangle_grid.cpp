@@ -26,6 +26,11 @@ constexpr btScalar kEdgeSlack = btScalar(1e-6);
 // How far the heights kept for a cell reach beyond its triangles': well over the rounding of a
 // hit point, which the barycentric slack lets stray a little past a triangle's edge.
 constexpr btScalar kHeightSlack = btScalar(1e-3);
+// Blocks are kBlock × kBlock cells.
+constexpr int kBlockShift = 3;
+// A ray over more columns than this walks them without looking at the blocks first: the
+// margin the blocks are looked at with covers the rounding of a shorter walk.
+constexpr btScalar kMostBlockedColumns = btScalar(256);
 
 btVector3 load(const float* v) { return btVector3(v[0], v[1], v[2]); }
 
@@ -141,10 +146,11 @@ void TriangleGrid::chooseColumnSize(btScalar hiX, btScalar hiZ) {
 }
 
 void TriangleGrid::build() {
-    cellStart_.clear();
+    cells_.clear();
     refs_.clear();
-    heights_.clear();
+    blocks_.clear();
     wide_.clear();
+    wideHeights_ = Heights{};
     if (triangles_.empty()) return;
     btScalar loX = std::numeric_limits<btScalar>::max();
     btScalar loZ = loX;
@@ -171,6 +177,7 @@ void TriangleGrid::build() {
         if (s.columns() > kWideColumns) {
             const btScalar y[3] = {t.v0[1], t.v0[1] + t.e1[1], t.v0[1] + t.e2[1]};
             wide_.push_back({i, std::min({y[0], y[1], y[2]}), std::max({y[0], y[1], y[2]})});
+            wideHeights_.widen({wide_.back().lowY, wide_.back().highY});
             continue;
         }
         for (int z = s.z0; z <= s.z1; ++z)
@@ -178,40 +185,50 @@ void TriangleGrid::build() {
                 if (s.columns() == 1 || covers(t, x, z))
                     filed.emplace_back(static_cast<std::uint32_t>(cellIndex(x, z)), i);
     }
-    cellStart_.assign(cells + 1, 0);
-    for (const auto& [cell, triangle] : filed) ++cellStart_[cell + 1];
-    for (std::size_t i = 1; i <= cells; ++i) cellStart_[i] += cellStart_[i - 1];
+    cells_.assign(cells, Cell{Heights{}, 0, 0});
+    for (const auto& [cell, triangle] : filed) ++cells_[cell].count;
+    std::uint32_t first = 0;
+    for (Cell& c : cells_) {
+        c.first = first;
+        first += c.count;
+    }
     refs_.resize(filed.size());
-    std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    std::vector<std::uint32_t> fill(cells);
+    for (std::size_t i = 0; i < cells; ++i) fill[i] = cells_[i].first;
     for (const auto& [cell, triangle] : filed) refs_[fill[cell]++] = triangle;
-    heights_.assign(cells, {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()});
     for (const auto& [cell, triangle] : filed) {
         const Triangle& t = triangles_[triangle];
         const btScalar y[3] = {t.v0[1], t.v0[1] + t.e1[1], t.v0[1] + t.e2[1]};
-        Heights& h = heights_[cell];
-        h.low = std::min(h.low, std::min({y[0], y[1], y[2]}) - kHeightSlack);
-        h.high = std::max(h.high, std::max({y[0], y[1], y[2]}) + kHeightSlack);
+        cells_[cell].heights.widen({std::min({y[0], y[1], y[2]}) - kHeightSlack, std::max({y[0], y[1], y[2]}) + kHeightSlack});
     }
+    blockColumns_ = ((columns_ - 1) >> kBlockShift) + 1;
+    const int blockRows = ((rows_ - 1) >> kBlockShift) + 1;
+    blocks_.assign(static_cast<std::size_t>(blockColumns_) * static_cast<std::size_t>(blockRows), Heights{});
+    for (int z = 0; z < rows_; ++z)
+        for (int x = 0; x < columns_; ++x)
+            blocks_[static_cast<std::size_t>(z >> kBlockShift) * static_cast<std::size_t>(blockColumns_) +
+                    static_cast<std::size_t>(x >> kBlockShift)]
+                .widen(cells_[cellIndex(x, z)].heights);
 }
 
-void TriangleGrid::test(const Triangle& t, const btVector3& origin, const btVector3& unit, RayResult& best,
+inline void TriangleGrid::test(const Triangle& t, const Ray& ray, const btVector3& unit, RayResult& best,
                         btScalar& reach) const {
     // Möller and Trumbore: both faces count, as a mesh is a surface. Worked on the stored
     // floats in the order of btVector3's cross and dot products, and so to the same bits.
     const float* e1 = t.e1;
     const float* e2 = t.e2;
-    const btScalar ux = unit.x();
-    const btScalar uy = unit.y();
-    const btScalar uz = unit.z();
+    const btScalar ux = ray.ux;
+    const btScalar uy = ray.uy;
+    const btScalar uz = ray.uz;
     const btScalar px = uy * e2[2] - uz * e2[1];  // unit × e2
     const btScalar py = uz * e2[0] - ux * e2[2];
     const btScalar pz = ux * e2[1] - uy * e2[0];
     const btScalar det = e1[0] * px + e1[1] * py + e1[2] * pz;
     if (std::abs(det) < btScalar(1e-12)) return;  // the ray runs along the triangle's plane
     const btScalar inverse = 1 / det;
-    const btScalar sx = origin.x() - t.v0[0];  // origin - v0
-    const btScalar sy = origin.y() - t.v0[1];
-    const btScalar sz = origin.z() - t.v0[2];
+    const btScalar sx = ray.ox - t.v0[0];  // origin - v0
+    const btScalar sy = ray.oy - t.v0[1];
+    const btScalar sz = ray.oz - t.v0[2];
     const btScalar u = (sx * px + sy * py + sz * pz) * inverse;
     if (u < -kEdgeSlack || u > 1 + kEdgeSlack) return;
     const btScalar qx = sy * e1[2] - sz * e1[1];  // s × e1
@@ -228,100 +245,155 @@ void TriangleGrid::test(const Triangle& t, const btVector3& origin, const btVect
     best.normal = normal.dot(unit) > 0 ? -normal : normal;
 }
 
+bool TriangleGrid::blocksPassed(int x0, int z0, int x1, int z1, btScalar lowY, btScalar highY) const {
+    // A column either side of the ray's own: the walk's steps may round into it.
+    const int bx0 = std::max(0, std::min(x0, x1) - 1) >> kBlockShift;
+    const int bx1 = std::min(columns_ - 1, std::max(x0, x1) + 1) >> kBlockShift;
+    const int bz0 = std::max(0, std::min(z0, z1) - 1) >> kBlockShift;
+    const int bz1 = std::min(rows_ - 1, std::max(z0, z1) + 1) >> kBlockShift;
+    const Heights* row = blocks_.data() + static_cast<std::size_t>(bz0) * static_cast<std::size_t>(blockColumns_);
+    for (int z = bz0; z <= bz1; ++z, row += blockColumns_)
+        for (int x = bx0; x <= bx1; ++x)
+            if (!row[x].passedBy(lowY, highY)) return false;
+    return true;
+}
+
 void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) const {
     if (triangles_.empty()) return;
+    const Ray ray{origin.x(), origin.y(), origin.z(), unit.x(), unit.y(), unit.z()};
     // The heights the ray spans: a triangle that lies wholly above or below them is passed.
-    const btScalar endY = origin.y() + unit.y() * reach;
-    const btScalar lowY = std::min(origin.y(), endY);
-    const btScalar highY = std::max(origin.y(), endY);
+    const btScalar endY = ray.oy + ray.uy * reach;
+    const btScalar lowY = std::min(ray.oy, endY);
+    const btScalar highY = std::max(ray.oy, endY);
     // Wide triangles lie mostly level (a field, a plain): such a ray passes most of them.
-    for (const Wide& w : wide_)
-        if (highY >= w.lowY && lowY <= w.highY) test(triangles_[w.triangle], origin, unit, best, reach);
+    if (!wideHeights_.passedBy(lowY, highY))
+        for (const Wide& w : wide_)
+            if (highY >= w.lowY && lowY <= w.highY) test(triangles_[w.triangle], ray, unit, best, reach);
     if (refs_.empty()) return;
-    const btScalar o[2] = {origin.x(), origin.z()};
-    const btScalar d[2] = {unit.x(), unit.z()};
+    // The ray's ends in columns. Most rays start and end over the grid, and most of those in
+    // one column, the only one they can meet: they need no clipping to the grid's edges.
+    const btScalar x0 = (ray.ox - loX_) * inverseCell_;
+    const btScalar z0 = (ray.oz - loZ_) * inverseCell_;
+    const btScalar x1 = (ray.ox + ray.ux * reach - loX_) * inverseCell_;
+    const btScalar z1 = (ray.oz + ray.uz * reach - loZ_) * inverseCell_;
+    if (!(std::min(x0, x1) >= 0 && std::max(x0, x1) < static_cast<btScalar>(columns_) && std::min(z0, z1) >= 0 &&
+          std::max(z0, z1) < static_cast<btScalar>(rows_))) {
+        castFromOutside(origin, unit, lowY, highY, best, reach);
+        return;
+    }
+    const int x = static_cast<int>(x0);
+    const int z = static_cast<int>(z0);
+    const int xEnd = static_cast<int>(x1);
+    const int zEnd = static_cast<int>(z1);
+    if (xEnd == x && zEnd == z) {
+        const Cell& cell = cells_[cellIndex(x, z)];
+        if (cell.heights.passedBy(lowY, highY)) return;
+        const std::uint32_t* r = refs_.data() + cell.first;
+        for (const std::uint32_t* end = r + cell.count; r != end; ++r) test(triangles_[*r], ray, unit, best, reach);
+        return;
+    }
+    // A level ray over empty ground or above the road meets nothing in any of the columns it
+    // crosses.
+    if (std::abs(x1 - x0) < kMostBlockedColumns && std::abs(z1 - z0) < kMostBlockedColumns &&
+        blocksPassed(x, z, xEnd, zEnd, lowY, highY))
+        return;
+    walk(origin, unit, lowY, highY, x, z, reach, best, reach);
+}
+
+void TriangleGrid::castFromOutside(const btVector3& origin, const btVector3& unit, btScalar lowY, btScalar highY,
+                                   RayResult& best, btScalar& reach) const {
+    const Ray ray{origin.x(), origin.y(), origin.z(), unit.x(), unit.y(), unit.z()};
+    const btScalar o[2] = {ray.ox, ray.oz};
+    const btScalar d[2] = {ray.ux, ray.uz};
     const btScalar lo[2] = {loX_, loZ_};
+    const btScalar hi[2] = {loX_ + cell_ * static_cast<btScalar>(columns_), loZ_ + cell_ * static_cast<btScalar>(rows_)};
     const int count[2] = {columns_, rows_};
-    int cell[2];
-    auto testCell = [&]() {
-        const std::size_t c = cellIndex(cell[0], cell[1]);
-        if (highY < heights_[c].low || lowY > heights_[c].high) return;
-        for (std::uint32_t r = cellStart_[c]; r < cellStart_[c + 1]; ++r)
-            test(triangles_[refs_[r]], origin, unit, best, reach);
-    };
     auto columnAt = [&](int i, btScalar t) {
         // Truncation rounds towards zero, unlike floor, only below zero, where the clamp wins anyway.
         return std::clamp(static_cast<int>((o[i] + d[i] * t - lo[i]) * inverseCell_), 0, count[i] - 1);
     };
-    // The ray's ends in columns. Most rays start and end over the grid, and most of those in
-    // one column, the only one they can meet: they need no clipping to the grid's edges.
-    const btScalar x0 = (o[0] - lo[0]) * inverseCell_;
-    const btScalar z0 = (o[1] - lo[1]) * inverseCell_;
-    const btScalar x1 = (o[0] + d[0] * reach - lo[0]) * inverseCell_;
-    const btScalar z1 = (o[1] + d[1] * reach - lo[1]) * inverseCell_;
-    const auto columns = static_cast<btScalar>(columns_);
-    const auto rows = static_cast<btScalar>(rows_);
+    // The stretch of the ray over the grid.
+    btScalar tEnter = 0;
     btScalar tExit = reach;
-    btScalar inverse[2] = {0, 0};
-    if (std::min(x0, x1) >= 0 && std::max(x0, x1) < columns && std::min(z0, z1) >= 0 && std::max(z0, z1) < rows) {
-        cell[0] = static_cast<int>(x0);
-        cell[1] = static_cast<int>(z0);
-        if (static_cast<int>(x1) == cell[0] && static_cast<int>(z1) == cell[1]) {
-            testCell();
-            return;
-        }
-        for (int i = 0; i < 2; ++i)
-            if (d[i] != 0) inverse[i] = 1 / d[i];
-    } else {
-        // The stretch of the ray over the grid.
-        btScalar tEnter = 0;
-        const btScalar hi[2] = {loX_ + cell_ * static_cast<btScalar>(columns_),
-                                loZ_ + cell_ * static_cast<btScalar>(rows_)};
-        for (int i = 0; i < 2; ++i) {
-            if (d[i] == 0) {
-                if (o[i] < lo[i] || o[i] > hi[i]) return;
-                continue;
-            }
-            inverse[i] = 1 / d[i];
-            btScalar t1 = (lo[i] - o[i]) * inverse[i];
-            btScalar t2 = (hi[i] - o[i]) * inverse[i];
-            if (t1 > t2) std::swap(t1, t2);
-            tEnter = std::max(tEnter, t1);
-            tExit = std::min(tExit, t2);
-            if (tEnter > tExit) return;
-        }
-        cell[0] = columnAt(0, tEnter);
-        cell[1] = columnAt(1, tEnter);
-        // A ray from outside may still end in the column it enters by.
-        if (columnAt(0, tExit) == cell[0] && columnAt(1, tExit) == cell[1]) {
-            testCell();
-            return;
-        }
-    }
-    // Otherwise a step at a time to the column the ray crosses into next.
-    int step[2];
-    btScalar tNext[2];
-    btScalar tDelta[2];
     for (int i = 0; i < 2; ++i) {
         if (d[i] == 0) {
-            step[i] = 0;
-            tNext[i] = std::numeric_limits<btScalar>::infinity();
-            tDelta[i] = 0;
+            if (o[i] < lo[i] || o[i] > hi[i]) return;
             continue;
         }
-        step[i] = d[i] > 0 ? 1 : -1;
-        const btScalar boundary = lo[i] + cell_ * static_cast<btScalar>(cell[i] + (d[i] > 0 ? 1 : 0));
-        tNext[i] = (boundary - o[i]) * inverse[i];
-        tDelta[i] = cell_ * std::abs(inverse[i]);
+        const btScalar inverse = 1 / d[i];
+        btScalar t1 = (lo[i] - o[i]) * inverse;
+        btScalar t2 = (hi[i] - o[i]) * inverse;
+        if (t1 > t2) std::swap(t1, t2);
+        tEnter = std::max(tEnter, t1);
+        tExit = std::min(tExit, t2);
+        if (tEnter > tExit) return;
     }
+    const int x = columnAt(0, tEnter);
+    const int z = columnAt(1, tEnter);
+    // A ray from outside may still end in the column it enters by.
+    if (columnAt(0, tExit) == x && columnAt(1, tExit) == z) {
+        const Cell& cell = cells_[cellIndex(x, z)];
+        if (cell.heights.passedBy(lowY, highY)) return;
+        const std::uint32_t* r = refs_.data() + cell.first;
+        for (const std::uint32_t* end = r + cell.count; r != end; ++r) test(triangles_[*r], ray, unit, best, reach);
+        return;
+    }
+    walk(origin, unit, lowY, highY, x, z, tExit, best, reach);
+}
+
+void TriangleGrid::walk(const btVector3& origin, const btVector3& unit, btScalar lowY, btScalar highY, int x, int z,
+                        btScalar tExit, RayResult& best, btScalar& reach) const {
+    const Ray ray{origin.x(), origin.y(), origin.z(), unit.x(), unit.y(), unit.z()};
+    // A step at a time to the column the ray crosses into next, for as many columns as are
+    // left before the grid's edge.
+    const btScalar o[2] = {ray.ox, ray.oz};
+    const btScalar d[2] = {ray.ux, ray.uz};
+    const btScalar lo[2] = {loX_, loZ_};
+    const int at[2] = {x, z};
+    const int count[2] = {columns_, rows_};
+    const std::ptrdiff_t unitStride[2] = {1, columns_};
+    int left[2];
+    std::ptrdiff_t stride[2];
+    btScalar next[2];
+    btScalar delta[2];
+    for (int i = 0; i < 2; ++i) {
+        if (d[i] == 0) {
+            left[i] = 0;
+            stride[i] = 0;
+            next[i] = std::numeric_limits<btScalar>::infinity();
+            delta[i] = 0;
+            continue;
+        }
+        const btScalar inverse = 1 / d[i];
+        const bool forward = d[i] > 0;
+        left[i] = forward ? count[i] - 1 - at[i] : at[i];
+        stride[i] = forward ? unitStride[i] : -unitStride[i];
+        const btScalar boundary = lo[i] + cell_ * static_cast<btScalar>(at[i] + (forward ? 1 : 0));
+        next[i] = (boundary - o[i]) * inverse;
+        delta[i] = cell_ * std::abs(inverse);
+    }
+    std::size_t c = cellIndex(x, z);
+    btScalar nextX = next[0];
+    btScalar nextZ = next[1];
+    int leftX = left[0];
+    int leftZ = left[1];
     for (;;) {
-        testCell();
-        const int axis = tNext[0] < tNext[1] ? 0 : 1;
+        const Cell& cell = cells_[c];
+        if (!cell.heights.passedBy(lowY, highY)) {
+            const std::uint32_t* r = refs_.data() + cell.first;
+            for (const std::uint32_t* end = r + cell.count; r != end; ++r) test(triangles_[*r], ray, unit, best, reach);
+        }
         // A hit inside this column is nearer than anything in the columns beyond.
-        if (tNext[axis] >= std::min(reach, tExit)) return;
-        cell[axis] += step[axis];
-        if (cell[axis] < 0 || cell[axis] >= count[axis]) return;
-        tNext[axis] += tDelta[axis];
+        const btScalar limit = std::min(reach, tExit);
+        if (nextX < nextZ) {
+            if (nextX >= limit || leftX-- == 0) return;
+            c = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(c) + stride[0]);
+            nextX += delta[0];
+        } else {
+            if (nextZ >= limit || leftZ-- == 0) return;
+            c = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(c) + stride[1]);
+            nextZ += delta[1];
+        }
     }
 }
 

@@ -258,6 +258,64 @@ TEST_F(PhysicsTest, LevelRaysAmongScatteredWallsMatchEveryTriangleTried) {
     EXPECT_GT(misses, 1000);
 }
 
+// Upright panels 0.5 high and a unit long on whole-unit lines, far apart, each of five narrow
+// strips as a track's walls are: the strips make for small columns, and most of the ground
+// between the panels is open, so that whole blocks of columns are empty, with a panel just past
+// the edge of some. The panels' ends lie off the quarter-unit lattice, so that no ray of the
+// test runs along an end.
+std::shared_ptr<const TriangleMesh> sparsePanels() {
+    auto mesh = std::make_shared<TriangleMesh>();
+    auto panel = [&](Vec3 from, Vec3 step) {
+        for (int k = 0; k < 5; ++k) {
+            const Vec3 a = from + static_cast<float>(k) * step;
+            const Vec3 b = a + step;
+            const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+            mesh->vertices.insert(mesh->vertices.end(), {a, b, a + Vec3(0, 0.5f, 0), b + Vec3(0, 0.5f, 0)});
+            mesh->indices.insert(mesh->indices.end(), {first, first + 1, first + 2, first + 1, first + 3, first + 2});
+        }
+    };
+    for (int i = -3; i <= 3; ++i) {
+        const auto at = static_cast<float>(5 * i);
+        const float along = 2.0f * static_cast<float>(i) + 0.13f;
+        panel({at, 0, along}, {0, 0, 0.2f});  // across x
+        panel({along, 0, at}, {0.2f, 0, 0});  // across z
+    }
+    return mesh;
+}
+
+TEST_F(PhysicsTest, LevelRaysOverEmptyColumnsBesidePanelsMatchEveryTriangleTried) {
+    // Short level rays at panel height from a quarter-unit lattice: they end a little short of
+    // a panel, on it or just past it, on column edges, or cross only open ground; the ones
+    // over open ground are done without a walk when no triangle lies near.
+    const auto mesh = sparsePanels();
+    SceneObject& panels = object("Panels", Vec3(0));
+    panels.add<MeshCollider>().setMesh(mesh);
+    frames(1);
+    const Vec3 directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {1, 0, 1}, {-1, 0.05f, 1}, {1, -0.05f, -1}, {0.2f, 0, -1}};
+    const float reaches[] = {0.6f, 1.0f, 1.75f, 3.0f};
+    int rays = 0;
+    int hits = 0;
+    for (float x = -16; x <= 16; x += 0.75f)
+        for (float z = -16; z <= 16; z += 1.25f)
+            for (const Vec3& direction : directions)
+                for (const float reach : reaches) {
+                    const Vec3 origin{x, 0.25f, z};
+                    const Vec3 unit = glm::normalize(direction);
+                    const auto expected = referenceDistance(*mesh, panels.transform(), origin, unit, reach);
+                    const auto hit = physics.raycast(origin, unit, reach);
+                    ++rays;
+                    // A panel within a hair of the ray's end may round either way.
+                    if (expected && *expected > reach - 1e-4) continue;
+                    ASSERT_EQ(hit.has_value(), expected.has_value())
+                        << "from " << x << "," << z << " along " << direction.x << "," << direction.z << " for " << reach;
+                    if (!hit) continue;
+                    ++hits;
+                    EXPECT_NEAR(hit->distance, *expected, 1e-3) << "from " << x << "," << z;
+                }
+    EXPECT_GT(hits, 200);
+    EXPECT_LT(hits, rays / 4) << "most rays cross open ground";
+}
+
 TEST_F(PhysicsTest, StaticShapesAreMetOnlyByRaysOfTheirLayersFewOrMany) {
     // Static boxes in a row along x, on layers 3 and 4 in turn: first few of them (tried one
     // after the other), then many (in a tree).

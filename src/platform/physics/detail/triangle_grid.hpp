@@ -9,7 +9,9 @@
 // triangles too big to file (a ground plane under everything) are tried by every ray.
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tarmac::physics_detail {
@@ -36,6 +38,18 @@ public:
     // `best` when it finds one nearer. Allocates nothing.
     void cast(const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) const;
 
+    // The heights the triangles of a cell (or block of cells) span, a little widened: a level
+    // ray above the road passes them without a triangle test. Empty ones span nothing.
+    struct Heights {
+        float low = std::numeric_limits<float>::max();
+        float high = std::numeric_limits<float>::lowest();
+        bool passedBy(btScalar lowY, btScalar highY) const { return highY < low || lowY > high; }
+        void widen(const Heights& by) {
+            low = std::min(low, by.low);
+            high = std::max(high, by.high);
+        }
+    };
+
 private:
     struct Triangle {
         float v0[3];
@@ -58,9 +72,22 @@ private:
     void setColumnSize(btScalar size, btScalar hiX, btScalar hiZ);
     // Picks the column size and sets the grid's dimensions.
     void chooseColumnSize(btScalar hiX, btScalar hiZ);
-    void test(const Triangle& t, const btVector3& origin, const btVector3& unit, RayResult& best,
-              btScalar& reach) const;
-
+    // The ray's start and direction, kept apart from the btVector3s so that they stay in
+    // registers through the triangle tests.
+    struct Ray {
+        btScalar ox, oy, oz;
+        btScalar ux, uy, uz;
+    };
+    void test(const Triangle& t, const Ray& ray, const btVector3& unit, RayResult& best, btScalar& reach) const;
+    // Whether every block under the columns from (x0, z0) to (x1, z1), and a column beyond
+    // on every side, lies wholly above or below the heights lowY to highY.
+    bool blocksPassed(int x0, int z0, int x1, int z1, btScalar lowY, btScalar highY) const;
+    // A ray from outside the grid: clipped to it, then walked.
+    void castFromOutside(const btVector3& origin, const btVector3& unit, btScalar lowY, btScalar highY,
+                         RayResult& best, btScalar& reach) const;
+    // The walk from column (x, z) over the columns the ray crosses, up to tExit along it.
+    void walk(const btVector3& origin, const btVector3& unit, btScalar lowY, btScalar highY, int x, int z,
+              btScalar tExit, RayResult& best, btScalar& reach) const;
     std::uint32_t layerBit_;
     bool trigger_;
     std::vector<const ColliderLink*> owners_;
@@ -70,16 +97,20 @@ private:
         btScalar lowY;
         btScalar highY;
     };
-    std::vector<Wide> wide_;                // too big to file: tried by every ray that reaches their heights
-    std::vector<std::uint32_t> cellStart_;  // triangles of cell i: refs_[cellStart_[i] .. cellStart_[i + 1])
-    std::vector<std::uint32_t> refs_;
-    // The heights the triangles of each cell span, a little widened: a level ray above the
-    // road passes its cells without a triangle test.
-    struct Heights {
-        float low;
-        float high;
+    std::vector<Wide> wide_;  // too big to file: tried by every ray that reaches their heights
+    Heights wideHeights_;     // of them all
+    // A cell: its heights, and its triangles refs_[first .. first + count).
+    struct Cell {
+        Heights heights;
+        std::uint32_t first;
+        std::uint32_t count;
     };
-    std::vector<Heights> heights_;
+    std::vector<Cell> cells_;
+    std::vector<std::uint32_t> refs_;
+    // The heights of square blocks of kBlock × kBlock cells: a level ray over many columns is
+    // done at once when all blocks about it are passed by.
+    std::vector<Heights> blocks_;
+    int blockColumns_ = 0;
     btScalar loX_ = 0;
     btScalar loZ_ = 0;
     btScalar cell_ = 1;
