@@ -26,8 +26,9 @@ constexpr btScalar kEdgeSlack = btScalar(1e-6);
 // How far the heights kept for a cell reach beyond its triangles': well over the rounding of a
 // hit point, which the barycentric slack lets stray a little past a triangle's edge.
 constexpr btScalar kHeightSlack = btScalar(1e-3);
-// Blocks are kBlock × kBlock cells.
-constexpr int kBlockShift = 3;
+// Blocks are 4 × 4 cells: small enough that a short level ray beside a wall still passes most
+// of the blocks about it.
+constexpr int kBlockShift = 2;
 // A ray over more columns than this walks them without looking at the blocks first: the
 // margin the blocks are looked at with covers the rounding of a shorter walk.
 constexpr btScalar kMostBlockedColumns = btScalar(256);

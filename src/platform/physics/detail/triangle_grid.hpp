@@ -107,7 +107,7 @@ private:
     };
     std::vector<Cell> cells_;
     std::vector<std::uint32_t> refs_;
-    // The heights of square blocks of kBlock × kBlock cells: a level ray over many columns is
+    // The heights of square blocks of cells (see kBlockShift): a level ray over many columns is
     // done at once when all blocks about it are passed by.
     std::vector<Heights> blocks_;
     int blockColumns_ = 0;
