@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 
@@ -15,8 +16,8 @@ namespace {
 // How far the loose box reaches beyond the query on every side, for how many more queries of
 // the query's last motion it reaches ahead, and at most how far ahead (a box that jumps gains
 // nothing from a long loose box).
-constexpr btScalar kSlack = 0.5f;
-constexpr btScalar kQueriesAhead = 16;
+constexpr btScalar kSlack = 0.3f;
+constexpr btScalar kQueriesAhead = 32;
 constexpr btScalar kMostAhead = 2;
 constexpr int kQueriesWithoutGathering = 32;
 
@@ -39,18 +40,57 @@ const btQuantizedBvh* treeOf(const btBvhTriangleMeshShape& shape) {
 bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // Compared as stored, so that a NaN matches itself.
-bool sameBits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+bool sameBits(const btVector3& a, const btVector3& b) {
+    std::uint64_t x[2];
+    std::uint64_t y[2];
+    static_assert(sizeof(x) == sizeof(a.m_floats));
+    std::memcpy(x, a.m_floats, sizeof(x));
+    std::memcpy(y, b.m_floats, sizeof(y));
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
 
 bool overlaps(const unsigned short* min1, const unsigned short* max1, const unsigned short* min2,
               const unsigned short* max2) {
     return testQuantizedAabbAgainstQuantizedAabb(min1, max1, min2, max2) != 0;
 }
 
-bool inside(const unsigned short* min, const unsigned short* max, const unsigned short* outerMin,
-            const unsigned short* outerMax) {
-    return min[0] >= outerMin[0] && min[1] >= outerMin[1] && min[2] >= outerMin[2] && max[0] <= outerMax[0] &&
-           max[1] <= outerMax[1] && max[2] <= outerMax[2];
+}  // namespace
+
+// The query's quantized corners laid out as a kept box's counterpart: its minima, 0, then 0xffff
+// less its maxima, 0.
+MeshLeafCache::Lanes MeshLeafCache::queryLanes(const unsigned short* min, const unsigned short* max) {
+    MeshLeafCache::Lanes q{};
+    for (int k = 0; k < 3; ++k) {
+        q.lanes[k] = min[k];
+        q.lanes[4 + k] = static_cast<unsigned short>(0xffff - max[k]);
+    }
+    return q;
 }
+
+namespace {
+
+#if defined(__SSE2__)
+// The tree's quantizeWithClamp of both corners, four lanes at a time: the same operations on the
+// same numbers (clamp to the bounds, subtract the lower bound, multiply, and for the upper
+// corner add one; then truncate and clear or set the lowest bit), so the same integers. Only
+// for corners without NaN, whose clamp the scalar and the packed forms agree on.
+__m128i quantizedLanes(const btQuantizedBvh& tree, const btVector3& lo, const btVector3& hi) {
+    const __m128 boundsMin = _mm_loadu_ps(TreeView::boundsMin(tree).m_floats);
+    const __m128 boundsMax = _mm_loadu_ps(TreeView::boundsMax(tree).m_floats);
+    const __m128 scale = _mm_loadu_ps(TreeView::quantization(tree).m_floats);
+    const __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(lo.m_floats), boundsMin), boundsMax);
+    const __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(hi.m_floats), boundsMin), boundsMax);
+    const __m128i minima = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(a, boundsMin), scale));
+    const __m128i maxima = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(b, boundsMin), scale), _mm_set1_ps(1)));
+    const __m128i xyz = _mm_setr_epi32(0xffff, 0xffff, 0xffff, 0);
+    const __m128i low = _mm_and_si128(minima, _mm_setr_epi32(0xfffe, 0xfffe, 0xfffe, 0));
+    const __m128i high = _mm_and_si128(_mm_xor_si128(_mm_or_si128(maxima, _mm_set1_epi32(1)), xyz), xyz);
+    // To 16 bits without saturating: shift into the signed range, pack, shift back.
+    const __m128i bias32 = _mm_set1_epi32(0x8000);
+    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(low, bias32), _mm_sub_epi32(high, bias32));
+    return _mm_add_epi16(packed, _mm_set1_epi16(static_cast<short>(0x8000)));
+}
+#endif
 
 // The triangle of a leaf, fetched as btBvhTriangleMeshShape's node callback fetches it.
 void fetchTriangle(const btStridingMeshInterface& mesh, int part, int triangleIndex, btVector3* triangle) {
@@ -95,18 +135,16 @@ void MeshLeafCache::clear() {
     source_ = Source{};
 }
 
-void MeshLeafCache::forget() {
-    filled_ = false;
-    looseBoxMin_.setValue(1, 1, 1);
-    looseBoxMax_.setValue(-1, -1, -1);
-}
+void MeshLeafCache::forget() { filled_ = false; }
 
 // The tree behind `mesh` when it is one the cache can stand in for, else null.
 const btQuantizedBvh* MeshLeafCache::usableTree(const btConcaveShape& mesh) {
     if (mesh.getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE || typeid(mesh) != typeid(btBvhTriangleMeshShape))
         return nullptr;
     const btQuantizedBvh* tree = treeOf(static_cast<const btBvhTriangleMeshShape&>(mesh));
-    if (!tree || !TreeView::quantized(*tree) || TreeView::mode(*tree) != btQuantizedBvh::TRAVERSAL_STACKLESS)
+    if (!tree || !TreeView::quantized(*tree) || TreeView::mode(*tree) != btQuantizedBvh::TRAVERSAL_STACKLESS ||
+        !finite(TreeView::boundsMin(*tree)) || !finite(TreeView::boundsMax(*tree)) ||
+        !finite(TreeView::quantization(*tree)))
         return nullptr;
     return tree;
 }
@@ -147,26 +185,48 @@ bool MeshLeafCache::stillFrom(const btConcaveShape& mesh) const {
            sameBits(TreeView::quantization(*tree), source_.quantization);
 }
 
+// Whether every lane of `inner` is at least that of `outer`: for a query's lanes and the loose
+// box's, whether the query's quantized box lies inside the loose one's.
+bool MeshLeafCache::within(const Lanes& inner, const Lanes& outer) {
+#if defined(__SSE2__)
+    const __m128i i = _mm_load_si128(reinterpret_cast<const __m128i*>(inner.lanes));
+    const __m128i o = _mm_load_si128(reinterpret_cast<const __m128i*>(outer.lanes));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(o, i), _mm_setzero_si128())) == 0xffff;
+#else
+    for (int k = 0; k < 8; ++k)
+        if (inner.lanes[k] < outer.lanes[k]) return false;
+    return true;
+#endif
+}
+
+// The query's lanes on the kept tree, unless a corner has no number in it.
+bool MeshLeafCache::quantizeOnKeptTree(const btVector3& boxMin, const btVector3& boxMax, Lanes& query) const {
+#if defined(__SSE2__)
+    const __m128 ordered = _mm_cmpord_ps(_mm_loadu_ps(boxMin.m_floats), _mm_loadu_ps(boxMax.m_floats));
+    if ((_mm_movemask_ps(ordered) & 7) != 7) return false;
+    _mm_store_si128(reinterpret_cast<__m128i*>(query.lanes), quantizedLanes(*source_.tree, boxMin, boxMax));
+#else
+    if (!finite(boxMin) || !finite(boxMax)) return false;
+    unsigned short min[3];
+    unsigned short max[3];
+    source_.tree->quantizeWithClamp(min, boxMin, 0);
+    source_.tree->quantizeWithClamp(max, boxMax, 1);
+    query = queryLanes(min, max);
+#endif
+    return true;
+}
+
 void MeshLeafCache::processAllTriangles(const btConcaveShape& mesh, btTriangleCallback& callback,
                                         const btVector3& boxMin, const btVector3& boxMax) {
     ++counts_.queries;
-    // The query as the tree's walk quantizes it.
-    unsigned short queryMin[3];
-    unsigned short queryMax[3];
-
-    // Within the loose box (a test that also fails for a box with no number in it) and on the
-    // same tree, the kept leaves serve.
-    if (boxMin.x() >= looseBoxMin_.x() && boxMin.y() >= looseBoxMin_.y() && boxMin.z() >= looseBoxMin_.z() &&
-        boxMax.x() <= looseBoxMax_.x() && boxMax.y() <= looseBoxMax_.y() && boxMax.z() <= looseBoxMax_.z() &&
-        stillFrom(mesh)) {
-        source_.tree->quantizeWithClamp(queryMin, boxMin, 0);
-        source_.tree->quantizeWithClamp(queryMax, boxMax, 1);
-        if (inside(queryMin, queryMax, loose_.min, loose_.max)) {
-            lastMin_ = boxMin;
-            hasLast_ = true;
-            handOn(queryMin, queryMax, callback);
-            return;
-        }
+    // The query as the tree's walk quantizes it: inside the loose box on the same tree, the kept
+    // leaves serve.
+    Lanes query;
+    if (stillFrom(mesh) && quantizeOnKeptTree(boxMin, boxMax, query) && within(query, looseLanes_)) {
+        lastMin_ = boxMin;
+        hasLast_ = true;
+        handOn(query, callback);
+        return;
     }
 
     const btQuantizedBvh* tree = usableTree(mesh);
@@ -177,14 +237,17 @@ void MeshLeafCache::processAllTriangles(const btConcaveShape& mesh, btTriangleCa
         mesh.processAllTriangles(&callback, boxMin, boxMax);
         return;
     }
+    unsigned short queryMin[3];
+    unsigned short queryMax[3];
     tree->quantizeWithClamp(queryMin, boxMin, 0);
     tree->quantizeWithClamp(queryMax, boxMax, 1);
+    query = queryLanes(queryMin, queryMax);
     const Source source = sourceOf(mesh, *tree);
     if (!sameSource(source, source_)) {
         forget();
         hasLast_ = false;
     }
-    bool ready = filled_ && inside(queryMin, queryMax, loose_.min, loose_.max);
+    bool ready = filled_ && within(query, looseLanes_);
     if (!ready) ready = refill(*tree, source, boxMin, boxMax, queryMin, queryMax);
     lastMin_ = boxMin;
     hasLast_ = true;
@@ -193,25 +256,25 @@ void MeshLeafCache::processAllTriangles(const btConcaveShape& mesh, btTriangleCa
         mesh.processAllTriangles(&callback, boxMin, boxMax);
         return;
     }
-    handOn(queryMin, queryMax, callback);
+    handOn(query, callback);
 }
 
 // The kept leaves that the quantized query meets, in the tree's order.
-void MeshLeafCache::handOn(const unsigned short* queryMin, const unsigned short* queryMax,
-                           btTriangleCallback& callback) const {
+void MeshLeafCache::handOn(const Lanes& query, btTriangleCallback& callback) const {
     const std::size_t count = boxes_.size();
 #if defined(__SSE2__)
     // The query's minima against the leaves' maxima, and the leaves' minima against its maxima
     // (both turned round from 0xffff): no lane may be left over after a saturating subtraction.
-    const __m128i query = _mm_setr_epi16(
-        static_cast<short>(queryMin[0]), static_cast<short>(queryMin[1]), static_cast<short>(queryMin[2]), 0,
-        static_cast<short>(0xffff - queryMax[0]), static_cast<short>(0xffff - queryMax[1]),
-        static_cast<short>(0xffff - queryMax[2]), 0);
+    const __m128i q = _mm_load_si128(reinterpret_cast<const __m128i*>(query.lanes));
     const __m128i zero = _mm_setzero_si128();
     for (std::size_t k = 0; k < count; ++k) {
         const __m128i box = _mm_load_si128(reinterpret_cast<const __m128i*>(boxes_[k].lanes));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(query, box), zero)) != 0xffff) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(q, box), zero)) != 0xffff) continue;
 #else
+    const unsigned short queryMin[3] = {query.lanes[0], query.lanes[1], query.lanes[2]};
+    const unsigned short queryMax[3] = {static_cast<unsigned short>(0xffff - query.lanes[4]),
+                                        static_cast<unsigned short>(0xffff - query.lanes[5]),
+                                        static_cast<unsigned short>(0xffff - query.lanes[6])};
     for (std::size_t k = 0; k < count; ++k) {
         const unsigned short* lanes = boxes_[k].lanes;
         const unsigned short boxMin[3] = {static_cast<unsigned short>(0xffff - lanes[4]),
@@ -258,8 +321,8 @@ bool MeshLeafCache::refill(const btQuantizedBvh& tree, const Source& source, con
     }
     source_ = source;
     filled_ = true;
-    looseBoxMin_ = looseMin;
-    looseBoxMax_ = looseMax;
+    // As a query's lanes: the loose box's minima, then 0xffff less its maxima.
+    looseLanes_ = queryLanes(loose_.min, loose_.max);
     return true;
 }
 

@@ -43,16 +43,19 @@ public:
     // serves for a while.
     static constexpr std::size_t kMostLeaves = 512;
 
+    // A quantized box as eight 16-bit lanes (see KeptBox and queryLanes).
+    struct alignas(16) Lanes {
+        unsigned short lanes[8];
+    };
+
 private:
     struct QuantizedBox {
         unsigned short min[3];
         unsigned short max[3];
     };
-    // A kept leaf's common box laid out for one saturating subtraction against the query:
-    // its maxima, then 0xffff less its minima, each group ended by 0xffff.
-    struct alignas(16) KeptBox {
-        unsigned short lanes[8];
-    };
+    // A kept leaf's common box laid out for one saturating subtraction against the query's
+    // lanes: its maxima, then 0xffff less its minima, each group ended by 0xffff.
+    using KeptBox = Lanes;
     struct KeptTriangle {
         btVector3 vertices[3];
         int partId;
@@ -75,7 +78,10 @@ private:
     static Source sourceOf(const btConcaveShape& mesh, const btQuantizedBvh& tree);
     static bool sameSource(const Source& a, const Source& b);
     bool stillFrom(const btConcaveShape& mesh) const;
-    void handOn(const unsigned short* queryMin, const unsigned short* queryMax, btTriangleCallback& callback) const;
+    static Lanes queryLanes(const unsigned short* min, const unsigned short* max);
+    static bool within(const Lanes& inner, const Lanes& outer);
+    bool quantizeOnKeptTree(const btVector3& boxMin, const btVector3& boxMax, Lanes& query) const;
+    void handOn(const Lanes& query, btTriangleCallback& callback) const;
     void forget();
     bool refill(const btQuantizedBvh& tree, const Source& source, const btVector3& boxMin, const btVector3& boxMax,
                 const unsigned short* queryMin, const unsigned short* queryMax);
@@ -84,10 +90,9 @@ private:
     Counts counts_;
     Source source_;
     bool filled_ = false;
-    // The loose box, as gathered with and quantized; an empty one when nothing is kept.
-    btVector3 looseBoxMin_{1, 1, 1};
-    btVector3 looseBoxMax_{-1, -1, -1};
+    // The loose box, quantized, as gathered with and as a query's lanes.
     QuantizedBox loose_{{0, 0, 0}, {0, 0, 0}};
+    Lanes looseLanes_{};
     btVector3 lastMin_{0, 0, 0};  // the last query's lower corner, for its motion
     bool hasLast_ = false;
     int waitBeforeGathering_ = 0;  // queries left to hand on after the loose box met too many leaves
