@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -212,6 +213,54 @@ TEST_F(MeshLeafCacheTest, HandsOnWhatTheWalkReportsForMovingBoxes) {
         EXPECT_EQ(cache.counts().passedOn, 0);
         EXPECT_LE(cache.counts().gathers, m.maxGathersPer100 * kSteps / 100);
     }
+}
+
+// Boxes jittering inside one loose box, their faces on the coordinates of the vertices near by or
+// up to two quantizing steps beside them, where quantizing a corner one way or the other decides
+// whether a leaf is met: the kept leaves must serve them all, and exactly.
+TEST_F(MeshLeafCacheTest, HandsOnWhatTheWalkReportsForBoxesBesideVertexCoordinates) {
+    std::vector<float> coordinates[3];
+    Recorder near;
+    shape.processAllTriangles(&near, btVector3(-1.5f, -2, -1.5f), btVector3(1.5f, 2, 1.5f));
+    for (const Reported& r : near.seen)
+        for (int v = 0; v < 3; ++v)
+            for (int k = 0; k < 3; ++k) coordinates[k].push_back(std::bit_cast<float>(r.bits[3 * v + k]));
+    ASSERT_GT(coordinates[0].size(), 30u);
+    // About one quantizing step of the tree: its bounds (the mesh's, a metre wider each way)
+    // over 65533.
+    btVector3 meshMin;
+    btVector3 meshMax;
+    shape.getAabb(btTransform::getIdentity(), meshMin, meshMax);
+    const btVector3 unit = (meshMax - meshMin + btVector3(2, 2, 2)) / 65533;
+
+    std::uint32_t seed = 99;
+    const auto pick = [&seed](std::size_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::size_t>(seed >> 8) % n;
+    };
+    const auto beside = [&](int k) {
+        const float at = coordinates[k][pick(coordinates[k].size())];
+        const int steps = static_cast<int>(pick(41)) - 20;  // -2 to 2 steps, in tenths
+        return steps == 0 ? std::nextafter(at, pick(2) == 0 ? -1e9f : 1e9f) : at + 0.1f * steps * unit[k];
+    };
+    MeshLeafCache cache;
+    const btVector3 centre(0.1f, 0.2f, -0.1f);
+    cached(cache, shape, centre - btVector3(0.6f, 0.6f, 0.6f), centre + btVector3(0.6f, 0.6f, 0.6f));
+    constexpr int kQueries = 3000;
+    for (int q = 0; q < kQueries; ++q) {
+        btVector3 lo;
+        btVector3 hi;
+        for (int k = 0; k < 3; ++k) {
+            // Kept within reach of the centre so that most queries stay inside the loose box.
+            const float a = std::clamp(beside(k), centre[k] - 0.7f, centre[k] + 0.7f);
+            const float b = std::clamp(beside(k), centre[k] - 0.7f, centre[k] + 0.7f);
+            lo[k] = std::min(a, b);
+            hi[k] = std::max(a, b);
+        }
+        ASSERT_EQ(cached(cache, shape, lo, hi), bulletWalk(shape, lo, hi)) << "query " << q;
+    }
+    EXPECT_EQ(cache.counts().passedOn, 0);
+    EXPECT_LT(cache.counts().gathers, kQueries / 10);
 }
 
 TEST_F(MeshLeafCacheTest, FollowsATreeBuiltAnew) {
