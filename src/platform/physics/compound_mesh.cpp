@@ -3,10 +3,12 @@
 // queries the mesh's tree with the member's box. Here the tree is queried once with the union of
 // the members' boxes and each triangle reported goes to every member whose own box it meets,
 // in the order the tree reports them: exactly the triangles, in the order, that the member's
-// own query would have handed on. Everything else is done as Bullet's compound algorithm does
-// it: every member gets a manifold with the pair, loses it when its box and the mesh's part and
-// gets a new one when they meet again, kept contacts are refreshed before and after the pass,
-// and contacts name the member on the compound's side and the triangle on the mesh's.
+// own query would have handed on. The tree's leaves near the members are kept from step to
+// step (MeshLeafCache), which hands on what the tree's walk would report without walking it.
+// Everything else is done as Bullet's compound algorithm does it: every member gets a manifold
+// with the pair, loses it when its box and the mesh's part and gets a new one when they meet
+// again, kept contacts are refreshed before and after the pass, and contacts name the member on
+// the compound's side and the triangle on the mesh's.
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 
 #include <memory>

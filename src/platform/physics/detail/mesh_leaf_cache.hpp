@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace tarmac::physics_detail {
@@ -32,9 +33,9 @@ public:
     void clear();
 
     struct Counts {
-        int queries = 0;
-        int gathers = 0;   // walks of the tree that filled the cache
-        int passedOn = 0;  // queries handed to the shape itself
+        std::int64_t queries = 0;
+        std::int64_t gathers = 0;   // walks of the tree that filled the cache
+        std::int64_t passedOn = 0;  // queries handed to the shape itself
     };
     const Counts& counts() const { return counts_; }
     std::size_t keptLeaves() const { return boxes_.size(); }
