@@ -3,10 +3,12 @@
 // exact triangle tests run directly on each triangle instead of through a triangle shape and
 // an algorithm made and dropped per triangle. Triangles the exact tests do not settle go to the
 // general solver exactly as before, so the contacts are the same as with Bullet's algorithm
-// and our triangle algorithms.
+// and our triangle algorithms. The mesh's triangles near the shape come from a MeshLeafCache,
+// the same ones in the same order as the mesh's tree would report.
 
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
+#include "platform/physics/detail/mesh_leaf_cache.hpp"
 #include "platform/physics/detail/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
@@ -20,6 +22,7 @@ public:
         : btActivatingCollisionAlgorithm(ci, body0, body1),
           manifold_(m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject())),
           pass_(std::make_unique<ConvexMeshPass>()),
+          leaves_(std::make_unique<MeshLeafCache>()),
           convex_(convex),
           swapped_(swapped),
           fallback_(fallback) {}
@@ -43,7 +46,7 @@ public:
         visitor.pass.begin(*convexWrap, *meshWrap, meshWrap->getWorldTransform().inverse(), *resultOut);
 
         manifold_->setBodies(convexWrap->getCollisionObject(), meshWrap->getCollisionObject());
-        mesh.processAllTriangles(&visitor, visitor.pass.boxMin, visitor.pass.boxMax);
+        leaves_->processAllTriangles(mesh, visitor, visitor.pass.boxMin, visitor.pass.boxMax);
         resultOut->refreshContactPoints();
     }
 
@@ -75,6 +78,8 @@ private:
     btPersistentManifold* manifold_;
     // Kept with the algorithm so that its triangle normals carry over to the next step.
     std::unique_ptr<ConvexMeshPass> pass_;
+    // The mesh's triangles near the shape, kept between steps instead of walking its tree.
+    std::unique_ptr<MeshLeafCache> leaves_;
     TriangleConvex convex_;
     bool swapped_;
     btCollisionAlgorithmCreateFunc* fallback_;
