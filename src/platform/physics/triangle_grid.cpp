@@ -111,6 +111,8 @@ void TriangleGrid::setColumnSize(btScalar size, btScalar hiX, btScalar hiZ) {
     inverseCell_ = 1 / size;
     columns_ = std::max(1, static_cast<int>(std::ceil((hiX - loX_) * inverseCell_)));
     rows_ = std::max(1, static_cast<int>(std::ceil((hiZ - loZ_) * inverseCell_)));
+    columnsEnd_ = static_cast<btScalar>(columns_);
+    rowsEnd_ = static_cast<btScalar>(rows_);
 }
 
 void TriangleGrid::chooseColumnSize(btScalar hiX, btScalar hiZ) {
@@ -260,7 +262,7 @@ bool TriangleGrid::blocksPassed(int x0, int z0, int x1, int z1, btScalar lowY, b
 }
 
 void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResult& best, btScalar& reach) const {
-    if (triangles_.empty()) return;
+    // An empty grid has no wide triangles and no cells either.
     const Ray ray{origin.x(), origin.y(), origin.z(), unit.x(), unit.y(), unit.z()};
     // The heights the ray spans: a triangle that lies wholly above or below them is passed.
     const btScalar endY = ray.oy + ray.uy * reach;
@@ -277,8 +279,8 @@ void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResul
     const btScalar z0 = (ray.oz - loZ_) * inverseCell_;
     const btScalar x1 = (ray.ox + ray.ux * reach - loX_) * inverseCell_;
     const btScalar z1 = (ray.oz + ray.uz * reach - loZ_) * inverseCell_;
-    if (!(std::min(x0, x1) >= 0 && std::max(x0, x1) < static_cast<btScalar>(columns_) && std::min(z0, z1) >= 0 &&
-          std::max(z0, z1) < static_cast<btScalar>(rows_))) {
+    if (!(std::min(x0, x1) >= 0 && std::max(x0, x1) < columnsEnd_ && std::min(z0, z1) >= 0 &&
+          std::max(z0, z1) < rowsEnd_)) {
         castFromOutside(origin, unit, lowY, highY, best, reach);
         return;
     }

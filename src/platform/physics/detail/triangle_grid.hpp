@@ -117,6 +117,8 @@ private:
     btScalar inverseCell_ = 1;
     int columns_ = 0;  // along x
     int rows_ = 0;     // along z
+    btScalar columnsEnd_ = 0;  // columns_ and rows_ as btScalar: the far edges in columns
+    btScalar rowsEnd_ = 0;
 };
 
 }  // namespace tarmac::physics_detail
