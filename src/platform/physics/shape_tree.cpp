@@ -32,7 +32,13 @@ void ShapeTree::build() {
     nodes_.clear();
     layers_ = 0;
     if (items_.empty()) return;
-    for (const Item& item : items_) layers_ |= item.link->layerBit;
+    lo_ = items_.front().lo;
+    hi_ = items_.front().hi;
+    for (const Item& item : items_) {
+        layers_ |= item.link->layerBit;
+        lo_.setMin(item.lo);
+        hi_.setMax(item.hi);
+    }
     if (items_.size() <= kFewShapes) return;
     nodes_.reserve(2 * items_.size());
     build(0, items_.size());
@@ -97,6 +103,8 @@ void ShapeTree::cast(const btVector3& origin, const btVector3& unit, std::uint32
                b.z() >= lo.z();
     };
     if (nodes_.empty()) {
+        // The shapes lie apart about the track: most rays are nowhere near any of them.
+        if (!near(lo_, hi_)) return;
         // The slab's divisions are paid only once some shape is near.
         std::optional<Slab> slab;
         for (const Item& item : items_) {

@@ -48,6 +48,9 @@ private:
     std::vector<Node> nodes_;  // empty when the items are few enough to try in turn
     std::vector<Item> items_;
     std::uint32_t layers_ = 0;  // of all items: a ray that wants none of them is done in one test
+    // The box about all items: without a tree, a ray that passes it is done in one test.
+    btVector3 lo_{0, 0, 0};
+    btVector3 hi_{0, 0, 0};
 };
 
 }  // namespace tarmac::physics_detail
