@@ -154,6 +154,7 @@ void TriangleGrid::build() {
     blocks_.clear();
     wide_.clear();
     wideHeights_ = Heights{};
+    cellHeights_ = Heights{};
     if (triangles_.empty()) return;
     btScalar loX = std::numeric_limits<btScalar>::max();
     btScalar loZ = loX;
@@ -212,6 +213,7 @@ void TriangleGrid::build() {
             blocks_[static_cast<std::size_t>(z >> kBlockShift) * static_cast<std::size_t>(blockColumns_) +
                     static_cast<std::size_t>(x >> kBlockShift)]
                 .widen(cells_[cellIndex(x, z)].heights);
+    for (const Heights& b : blocks_) cellHeights_.widen(b);
 }
 
 inline void TriangleGrid::test(const Triangle& t, const Ray& ray, const btVector3& unit, RayResult& best,
@@ -272,7 +274,7 @@ void TriangleGrid::cast(const btVector3& origin, const btVector3& unit, RayResul
     if (!wideHeights_.passedBy(lowY, highY))
         for (const Wide& w : wide_)
             if (highY >= w.lowY && lowY <= w.highY) test(triangles_[w.triangle], ray, unit, best, reach);
-    if (refs_.empty()) return;
+    if (cellHeights_.passedBy(lowY, highY)) return;  // and so when there are no cells
     // The ray's ends in columns. Most rays start and end over the grid, and most of those in
     // one column, the only one they can meet: they need no clipping to the grid's edges.
     const btScalar x0 = (ray.ox - loX_) * inverseCell_;

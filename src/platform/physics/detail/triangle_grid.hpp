@@ -111,6 +111,7 @@ private:
     // done at once when all blocks about it are passed by.
     std::vector<Heights> blocks_;
     int blockColumns_ = 0;
+    Heights cellHeights_;  // of all cells: a ray that passes them is done at once
     btScalar loX_ = 0;
     btScalar loZ_ = 0;
     btScalar cell_ = 1;
