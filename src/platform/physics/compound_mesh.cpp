@@ -40,6 +40,8 @@ struct Member {
     btPersistentManifold* manifold = nullptr;
     // This step's:
     btTransform worldPose;
+    btVector3 worldMin;  // the member's box at worldPose
+    btVector3 worldMax;
     btTransform preTransform;
     std::optional<btCollisionObjectWrapper> wrap;
     ConvexMeshPass pass;
@@ -227,13 +229,11 @@ private:
         Member& m = members_[i];
         const btTransform& childPose = compound.getChildTransform(i);
         m.worldPose = compoundWrap.getWorldTransform() * childPose;
-        btVector3 lo;
-        btVector3 hi;
-        compound.getChildShape(i)->getAabb(m.worldPose, lo, hi);
-        m.meetsMesh = TestAabbAgainstAabb2(lo, hi, meshMin, meshMax);
+        compound.getChildShape(i)->getAabb(m.worldPose, m.worldMin, m.worldMax);
+        m.meetsMesh = TestAabbAgainstAabb2(m.worldMin, m.worldMax, meshMin, meshMax);
         if (reach == 0) return m.meetsMesh;
         const btVector3 widen(reach, reach, reach);
-        return TestAabbAgainstAabb2(lo - widen, hi + widen, meshMin, meshMax);
+        return TestAabbAgainstAabb2(m.worldMin - widen, m.worldMax + widen, meshMin, meshMax);
     }
 
     void makeWrap(int i, const btCollisionObjectWrapper& compoundWrap) {
@@ -277,7 +277,7 @@ private:
                     m_dispatcher->getNewManifold(compoundWrap.getCollisionObject(), meshWrap.getCollisionObject());
             makeWrap(i, compoundWrap);
             m.pass.manifold = m.manifold;
-            m.pass.begin(*m.wrap, meshWrap, meshInverse, *resultOut);
+            m.pass.begin(*m.wrap, meshWrap, meshInverse, *resultOut, &m.worldMin, &m.worldMax);
             m.manifold->setBodies(compoundWrap.getCollisionObject(), meshWrap.getCollisionObject());
             if (activeCount == 0) {
                 unionMin = m.pass.boxMin;

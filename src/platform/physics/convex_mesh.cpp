@@ -127,7 +127,8 @@ static_assert(sizeof(ConvexMeshAlgorithm) <= sizeof(btConvexConcaveCollisionAlgo
 }  // namespace
 
 void ConvexMeshPass::begin(const btCollisionObjectWrapper& convexShape, const btCollisionObjectWrapper& mesh,
-                           const btTransform& meshInverse, const btManifoldResult& result) {
+                           const btTransform& meshInverse, const btManifoldResult& result, const btVector3* worldMin,
+                           const btVector3* worldMax) {
     convexWrap = &convexShape;
     meshFirst = result.getBody0Internal() == mesh.getCollisionObject();
     margin = static_cast<const btConcaveShape*>(mesh.getCollisionShape())->getMargin();
@@ -137,8 +138,13 @@ void ConvexMeshPass::begin(const btCollisionObjectWrapper& convexShape, const bt
     const bool meshAtOrigin = meshPose.getOrigin().isZero() && meshPose.getBasis() == btMatrix3x3::getIdentity();
     const btTransform convexInMesh =
         meshAtOrigin ? convexShape.getWorldTransform() : meshInverse * convexShape.getWorldTransform();
-    // Its box there, widened as Bullet widens it.
-    convexShape.getCollisionShape()->getAabb(convexInMesh, boxMin, boxMax);
+    // Its box there (at the origin, the world box the caller may have), widened as Bullet widens it.
+    if (meshAtOrigin && worldMin && worldMax) {
+        boxMin = *worldMin;
+        boxMax = *worldMax;
+    } else {
+        convexShape.getCollisionShape()->getAabb(convexInMesh, boxMin, boxMax);
+    }
     const btScalar extra = margin + result.m_closestPointDistanceThreshold;
     boxMin -= btVector3(extra, extra, extra);
     boxMax += btVector3(extra, extra, extra);

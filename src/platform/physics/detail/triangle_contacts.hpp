@@ -218,9 +218,12 @@ struct ConvexMeshPass {
     mutable TriangleNormals normals;
 
     // Sets the pass up for the shape of `convexShape` against `mesh`; `meshInverse` is the
-    // inverse of the mesh's world pose. The manifold, convex and fallback are set by the caller.
+    // inverse of the mesh's world pose. A caller that already has the shape's box at its world
+    // pose passes it in `worldMin`/`worldMax`, so that it is not worked out again. The manifold,
+    // convex and fallback are set by the caller.
     void begin(const btCollisionObjectWrapper& convexShape, const btCollisionObjectWrapper& mesh,
-               const btTransform& meshInverse, const btManifoldResult& result);
+               const btTransform& meshInverse, const btManifoldResult& result, const btVector3* worldMin = nullptr,
+               const btVector3* worldMax = nullptr);
 
     // The contacts of one of the mesh's triangles whose box meets the pass's box, added through
     // `result`, which reports into the pass's manifold.
