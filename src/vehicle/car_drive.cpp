@@ -136,7 +136,7 @@ void CarController::KVR_carV1() {
         StopAcceleration = false;
         // The slope under the body is only used by a slow car coasting: the ray is cast then.
         const bool coasting = speed < 2 && Input_Acceleration == 0 && !(speed < 0.5f);
-        bool slopeTaken = !coasting;
+        bool slopeWanted = coasting;
         float slope = 0;
         for (std::size_t i = 0; i < RayCastWheels.size() && physics; ++i) {
             SceneObject* wheel = RayCastWheels[i].get();
@@ -159,8 +159,8 @@ void CarController::KVR_carV1() {
             damperForce2[i] = damperConstant * springVelocity2[i];
 
             // The slope under the body, once per step where it is used.
-            if (!slopeTaken) {
-                slopeTaken = true;
+            if (slopeWanted) {
+                slopeWanted = false;
                 if (auto ground = physics->raycast(self.position(), -self.up(), 10, myLayerMask)) {
                     const Vec3 n = ground->normal;
                     slope = angleBetween(normalizedOrZero(kUp - n * glm::dot(n, kUp)), -kUp);
