@@ -6,7 +6,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/detail/bullet_world.hpp"
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/triangle_contacts.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace tarmac::physics_detail {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/detail/mesh_leaf_cache.hpp"
+#include "platform/physics/fast/mesh_leaf_cache.hpp"
 
 namespace tarmac::physics_detail {
 namespace {

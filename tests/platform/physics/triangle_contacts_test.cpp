@@ -1,7 +1,7 @@
 // The capsule-triangle and box-triangle contacts against Bullet's general convex solver on
 // tables of poses, in both argument orders and for closest-point queries; and the geometry
 // on its own: which pairs it settles, and how.
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/triangle_contacts.hpp"
 
 #include <gtest/gtest.h>
 

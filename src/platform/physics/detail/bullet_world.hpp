@@ -17,8 +17,8 @@
 #include "platform/core/math.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/detail/bullet_math.hpp"
-#include "platform/physics/detail/loose_box_world.hpp"
-#include "platform/physics/detail/ray_index.hpp"
+#include "platform/physics/fast/loose_box_world.hpp"
+#include "platform/physics/fast/ray_index.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 namespace tarmac {

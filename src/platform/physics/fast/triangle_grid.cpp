@@ -1,5 +1,5 @@
 // Filing static triangles in ground-plane columns, and the column walk of a ray.
-#include "platform/physics/detail/triangle_grid.hpp"
+#include "platform/physics/fast/triangle_grid.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -15,8 +15,8 @@
 #include <new>
 #include <optional>
 
-#include "platform/physics/detail/mesh_leaf_cache.hpp"
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/mesh_leaf_cache.hpp"
+#include "platform/physics/fast/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
 namespace {

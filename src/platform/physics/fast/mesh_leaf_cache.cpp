@@ -1,4 +1,4 @@
-#include "platform/physics/detail/mesh_leaf_cache.hpp"
+#include "platform/physics/fast/mesh_leaf_cache.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/physics/detail/shape_tree.hpp"
-#include "platform/physics/detail/triangle_grid.hpp"
+#include "platform/physics/fast/shape_tree.hpp"
+#include "platform/physics/fast/triangle_grid.hpp"
 
 namespace tarmac::physics_detail {
 

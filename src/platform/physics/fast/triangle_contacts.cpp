@@ -1,7 +1,7 @@
 // The capsule-triangle and box-triangle algorithms Bullet runs for each mesh triangle near a
 // capsule or a box, reporting into the persistent manifold the way Bullet's own
 // sphere-triangle algorithm does.
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
 namespace {

@@ -1,5 +1,5 @@
 // Loose broadphase boxes for the moving objects of the dynamics world.
-#include "platform/physics/detail/loose_box_world.hpp"
+#include "platform/physics/fast/loose_box_world.hpp"
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 

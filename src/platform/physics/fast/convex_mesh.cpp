@@ -8,8 +8,8 @@
 
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
-#include "platform/physics/detail/mesh_leaf_cache.hpp"
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/mesh_leaf_cache.hpp"
+#include "platform/physics/fast/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
 namespace {

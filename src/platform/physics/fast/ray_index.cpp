@@ -1,11 +1,11 @@
 // The ray cast: the static grids and trees, built when the static colliders change, and the
 // pass over the bodies.
-#include "platform/physics/detail/ray_index.hpp"
+#include "platform/physics/fast/ray_index.hpp"
 
 #include <algorithm>
 
 #include "platform/physics/detail/bullet_world.hpp"
-#include "platform/physics/detail/ray_shapes.hpp"
+#include "platform/physics/fast/ray_shapes.hpp"
 
 namespace tarmac::physics_detail {
 namespace {

@@ -1,12 +1,12 @@
 // Building the static shapes' tree and walking a ray through it.
-#include "platform/physics/detail/shape_tree.hpp"
+#include "platform/physics/fast/shape_tree.hpp"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
 #include "platform/physics/detail/bullet_world.hpp"
-#include "platform/physics/detail/ray_shapes.hpp"
+#include "platform/physics/fast/ray_shapes.hpp"
 
 namespace tarmac::physics_detail {
 namespace {
