@@ -1,4 +1,5 @@
-// Loose broadphase boxes for the moving objects of the dynamics world.
+// Fast path "loose_boxes" (see loose_box_world.hpp): loose broadphase boxes for the moving
+// objects of the dynamics world.
 #include "platform/physics/fast/loose_box_world.hpp"
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
@@ -31,11 +32,13 @@ enum class Reach { Near, Kept, Apart };
 // would still hold the pair and whatever contacts it kept. Apart: Bullet would have dropped
 // it. (An object that does not move keeps its broadphase box, the shape's own.)
 Reach reachOf(const btBroadphaseProxy& p0, const btBroadphaseProxy& p1) {
-    const ObjectRecord* r0 = recordOf(static_cast<const btCollisionObject*>(p0.m_clientObject));
-    const ObjectRecord* r1 = recordOf(static_cast<const btCollisionObject*>(p1.m_clientObject));
-    if (!r0 || !r1) return Reach::Near;
-    const bool moving0 = !r0->isStatic;
-    const bool moving1 = !r1->isStatic;
+    const ObjectRecord* o0 = recordOf(static_cast<const btCollisionObject*>(p0.m_clientObject));
+    const ObjectRecord* o1 = recordOf(static_cast<const btCollisionObject*>(p1.m_clientObject));
+    if (!o0 || !o1) return Reach::Near;
+    const LooseBoxRecord* r0 = &o0->loose;
+    const LooseBoxRecord* r1 = &o1->loose;
+    const bool moving0 = !o0->isStatic;
+    const bool moving1 = !o1->isStatic;
     if ((moving0 && !r0->boxesKnown) || (moving1 && !r1->boxesKnown)) return Reach::Near;
     if (meet(moving0 ? r0->nearMin : p0.m_aabbMin, moving0 ? r0->nearMax : p0.m_aabbMax,
              moving1 ? r1->nearMin : p1.m_aabbMin, moving1 ? r1->nearMax : p1.m_aabbMax))
@@ -80,15 +83,16 @@ void LooseBoxWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& 
 
 void LooseBoxWorld::performDiscreteCollisionDetection() {
     for (BodyState* b : bodies_) {
-        b->record.hadContacts = false;
-        for (ColliderLink* t : b->triggers) t->record.hadContacts = false;
+        b->record.loose.hadContacts = false;
+        for (ColliderLink* t : b->triggers) t->record.loose.hadContacts = false;
     }
-    const int manifolds = m_dispatcher1->getNumManifolds();
+    btDispatcher& dispatcher = *getDispatcher();
+    const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        if (ObjectRecord* r = mutableRecordOf(m->getBody0())) r->hadContacts = true;
-        if (ObjectRecord* r = mutableRecordOf(m->getBody1())) r->hadContacts = true;
+        if (ObjectRecord* r = mutableRecordOf(m->getBody0())) r->loose.hadContacts = true;
+        if (ObjectRecord* r = mutableRecordOf(m->getBody1())) r->loose.hadContacts = true;
     }
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
 }
@@ -99,10 +103,10 @@ void LooseBoxWorld::updateAabbs() {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
         const btVector3 velocity = body.getLinearVelocity();
-        b->record.boxesKnown = false;
+        b->record.loose.boxesKnown = false;
         if (body.isActive()) refreshBox(body, velocity);
         for (ColliderLink* t : b->triggers) {
-            t->record.boxesKnown = false;
+            t->record.loose.boxesKnown = false;
             if (t->object->isActive()) refreshBox(*t->object, velocity);
         }
     }
@@ -111,14 +115,17 @@ void LooseBoxWorld::updateAabbs() {
 void LooseBoxWorld::createPredictiveContacts(btScalar timeStep) {
     // Bullet predicts contacts only for bodies given a swept-sphere threshold; without one
     // its pass over the bodies only resets their hit fractions, at the price of a predicted
-    // pose per body.
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-        if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
-            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
-            return;
-        }
-    releasePredictiveContacts();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+    // pose per body. Its pass also releases the last step's predicted contacts: it runs once
+    // more after a step that predicted some.
+    const btAlignedObjectArray<btRigidBody*>& bodies = getNonStaticRigidBodies();
+    bool threshold = false;
+    for (int i = 0; i < bodies.size() && !threshold; ++i) threshold = bodies[i]->getCcdSquareMotionThreshold() != 0;
+    if (threshold || predicted_) {
+        predicted_ = threshold;
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+    }
+    for (int i = 0; i < bodies.size(); ++i) bodies[i]->setHitFraction(1);
 }
 
 void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& velocity) {
@@ -153,7 +160,8 @@ void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& veloc
     // What the loose box must hold: every contact the object can make, and Bullet's box.
     btVector3 needLo = sweptLo;
     btVector3 needHi = sweptHi;
-    if (ObjectRecord* record = mutableRecordOf(&object)) {
+    if (ObjectRecord* owner = mutableRecordOf(&object)) {
+        LooseBoxRecord* record = &owner->loose;
         // Contacts are kept up to the breaking distance of the pair, at most this object's own.
         const int revision = shape.isCompound() ? static_cast<const btCompoundShape&>(shape).getUpdateRevision() : 0;
         if (record->breakingShape != &shape || record->breakingRevision != revision) {
@@ -192,7 +200,7 @@ void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& veloc
         // measured, no cheaper in all).
         const btVector3 keepMin = proxy->m_aabbMin;
         const btVector3 keepMax = proxy->m_aabbMax;
-        broadphase.setAabb(proxy, keepMin, keepMax, m_dispatcher1);
+        broadphase.setAabb(proxy, keepMin, keepMax, getDispatcher());
         return;
     }
     const btVector3 room = size * kRoomShare + btVector3(kRoomLeast, kRoomLeast, kRoomLeast);
@@ -205,7 +213,7 @@ void LooseBoxWorld::refreshBox(btCollisionObject& object, const btVector3& veloc
         else
             needLo[axis] += ahead[axis];
     }
-    broadphase.setAabb(proxy, needLo, needHi, m_dispatcher1);
+    broadphase.setAabb(proxy, needLo, needHi, getDispatcher());
 }
 
 }  // namespace tarmac::physics_detail

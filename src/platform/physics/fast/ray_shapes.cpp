@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/physics/detail/bullet_world.hpp"
+#include "platform/physics/fast/ray_index.hpp"
 
 namespace tarmac::physics_detail {
 namespace {
