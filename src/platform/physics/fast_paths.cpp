@@ -15,11 +15,10 @@ std::string_view trimmed(std::string_view s) {
 
 }  // namespace
 
-const std::array<PhysicsFastPaths::Switch, 5>& PhysicsFastPaths::switches() {
-    static const std::array<Switch, 5> kSwitches{{
+const std::array<PhysicsFastPaths::Switch, 4>& PhysicsFastPaths::switches() {
+    static const std::array<Switch, 4> kSwitches{{
         {"ray_index", &PhysicsFastPaths::rayIndex},
         {"triangle_grid", &PhysicsFastPaths::triangleGrid},
-        {"loose_boxes", &PhysicsFastPaths::looseBoxes},
         {"triangle_contacts", &PhysicsFastPaths::triangleContacts},
         {"compound_mesh", &PhysicsFastPaths::compoundMesh},
     }};
@@ -37,6 +36,8 @@ PhysicsFastPaths PhysicsFastPaths::parse(const char* fast, const char* off, std:
     if (fast) {
         const std::string_view value = trimmed(fast);
         if (value == "0" || value == "off" || value == "false") return allOff();
+        if (!value.empty() && value != "1" && value != "on" && value != "true" && unknown)
+            *unknown = "TARMAC_PHYSICS_FAST=" + std::string(value);
     }
     PhysicsFastPaths paths;
     std::string_view rest = off ? std::string_view(off) : std::string_view();
@@ -66,8 +67,10 @@ PhysicsFastPaths PhysicsFastPaths::fromEnvironment(Log& log) {
     if (!unknown.empty()) {
         std::string known;
         for (const Switch& s : switches()) known += (known.empty() ? "" : ", ") + std::string(s.name);
-        log.warning("TARMAC_PHYSICS_FAST_OFF: no fast path is called " + unknown + " (there are " + known + ")");
+        log.warning("physics fast paths: " + unknown + " is not known (TARMAC_PHYSICS_FAST is 0 or 1, and "
+                    "TARMAC_PHYSICS_FAST_OFF lists some of " + known + ")");
     }
+    if (!(paths == allOn())) log.info("physics fast paths off: " + paths.offNames());
     return paths;
 }
 

@@ -84,13 +84,10 @@ WorldImpl::WorldImpl(Engine& engineRef, PhysicsWorld& ownerRef, const PhysicsFas
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    if (fastPaths.looseBoxes)
-        dynamics_ = std::make_unique<LooseBoxWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get(), bodies_);
-    else
-        dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     if (fastPaths.rayIndex) rays_ = std::make_unique<RayIndex>(fastPaths.triangleGrid);
     dynamics_->setGravity(toBt(gravity));
-    // Static objects keep their boxes; moving ones are refreshed by Bullet or the loose box world.
+    // Static objects keep their boxes (they sleep); Bullet refreshes the moving ones'.
     dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
     queryObject_ = std::make_unique<btCollisionObject>();
@@ -398,7 +395,6 @@ void WorldImpl::setCenterOfMass(BodyState& b, Vec3 com) {
     for (int i = 0; i < n; ++i)
         b.compound->updateChildTransform(i, toCom * b.solids[static_cast<std::size_t>(i)]->localPose, i == n - 1);
     b.measureBounds();
-    b.record.loose.breakingShape = nullptr;  // the compound's bounds moved: measure its reach again
     refreshMass(b);
     const btTransform bodyPose = objectPose * b.comOffset();
     // Same motion of the whole body: the new centre also moves with the spin about the old.

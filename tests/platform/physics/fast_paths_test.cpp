@@ -1,5 +1,6 @@
 // The fast paths' switches: what the two environment variables turn off, and that a world has
 // exactly the paths it is given.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,12 @@ TEST(PhysicsFastPathsTest, TheVariablesTurnPathsOff) {
     const std::vector<Row> rows = {
         {nullptr, nullptr, "", ""},
         {"1", nullptr, "", ""},
-        {"0", nullptr, "ray_index,triangle_grid,loose_boxes,triangle_contacts,compound_mesh", ""},
-        {"off", "ray_index", "ray_index,triangle_grid,loose_boxes,triangle_contacts,compound_mesh", ""},
+        {"0", nullptr, "ray_index,triangle_grid,triangle_contacts,compound_mesh", ""},
+        {"off", "ray_index", "ray_index,triangle_grid,triangle_contacts,compound_mesh", ""},
         {nullptr, "ray_index", "ray_index", ""},
-        {nullptr, " loose_boxes , compound_mesh,", "loose_boxes,compound_mesh", ""},
-        {"", "triangle_contacts,raycast,,gird", "triangle_contacts", "raycast,gird"},
+        {nullptr, " triangle_grid , compound_mesh,", "triangle_grid,compound_mesh", ""},
+        {"", "triangle_contacts,raycast,,gird,loose_boxes", "triangle_contacts", "raycast,gird,loose_boxes"},
+        {"yes", "compound_mesh", "compound_mesh", "TARMAC_PHYSICS_FAST=yes"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.fast ? r.fast : "(unset)") + " / " + (r.off ? r.off : "(unset)"));
@@ -42,6 +44,14 @@ TEST(PhysicsFastPathsTest, EverySwitchHasItsOwnNameAndFlag) {
         EXPECT_EQ(paths.offNames(), s.name);
         EXPECT_EQ(PhysicsFastPaths::parse(nullptr, std::string(s.name).c_str()), paths);
     }
+}
+
+TEST(PhysicsFastPathsTest, AWorldFromTheEnvironmentHasAllPathsUnlessTurnedOff) {
+    // The test runs as it is and with TARMAC_PHYSICS_FAST=0: the world follows either way.
+    const char* fast = std::getenv("TARMAC_PHYSICS_FAST");
+    const char* off = std::getenv("TARMAC_PHYSICS_FAST_OFF");
+    PhysicsScene world;
+    EXPECT_EQ(world.physics.fastPaths(), PhysicsFastPaths::parse(fast, off));
 }
 
 TEST(PhysicsFastPathsTest, AWorldHasThePathsItIsGiven) {

@@ -18,7 +18,6 @@
 #include "platform/core/math.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/detail/bullet_math.hpp"
-#include "platform/physics/fast/loose_box_world.hpp"
 #include "platform/physics/fast_paths.hpp"
 #include "platform/physics/rigidbody.hpp"
 
@@ -47,7 +46,6 @@ struct ObjectRecord {
     ColliderLink* single = nullptr;  // the collider of a solo object
     std::uint32_t layerBits = 0;     // layers of its colliders
     std::uint32_t collideMask = 0;   // layers its colliders collide with
-    LooseBoxRecord loose;            // kept by the loose box world, when the world has one
 
     // The collider behind a shape index reported by Bullet (the child of a compound).
     ColliderLink* linkAt(int childIndex) const;

@@ -11,9 +11,12 @@
 // wants. Bodies are few and move every step: they are passed by their bounding spheres, then
 // tested shape by shape. Boxes, spheres and capsules are met in closed form (ray_shapes.hpp).
 //
-// Checked against: a ray test of every triangle in double precision and the shapes' closed
-// forms (tests/platform/physics/fast/ray_index_test.cpp), and Bullet's rayTest on the same
-// worlds, which agrees to its convex cast's tolerance, not bit for bit.
+// Checked against: a ray test of every triangle in double precision, the shapes' closed forms,
+// the same shapes as static colliders and as a body's members, and Bullet's rayTest on the same
+// world (tests/platform/physics/fast/ray_index_test.cpp). Not bit for bit: Bullet's convex cast
+// stops within some millimetres of a primitive's surface (centimetres on a far box's edge) and
+// its triangle test is another formula, so hit distances differ in their last bits or more,
+// and with them every race that follows.
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>

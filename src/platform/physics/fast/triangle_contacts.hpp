@@ -7,9 +7,11 @@
 // the face, a sliver) go to the general solver. Private to the physics layer.
 //
 // Checked against: the general solver on a table of capsules and boxes near a triangle, in
-// both argument orders, for contacts and closest points, to its tolerance (3e-4 m, not bit for
-// bit), and in running worlds on meshes (tests/platform/physics/fast/triangle_contacts_test.cpp,
-// contact_world_test.cpp).
+// both argument orders, for contacts and closest points, and on a mesh; and in running worlds,
+// where bodies rest, slide and stop as on stock Bullet (tests/platform/physics/fast/
+// triangle_contacts_test.cpp, contact_world_test.cpp). Not bit for bit: the general solver
+// iterates to its own tolerance (the two agree to 3e-4 m and 0.9995 in the normal) and gives one
+// point a run where a level capsule or a flat box here rests on two or four, so races move.
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 

@@ -1,4 +1,5 @@
-// Filing static triangles in ground-plane columns, and the column walk of a ray.
+// Fast path "triangle_grid" (see triangle_grid.hpp): filing static triangles in ground-plane
+// columns, and the column walk of a ray.
 #include "platform/physics/fast/triangle_grid.hpp"
 
 #include <algorithm>
