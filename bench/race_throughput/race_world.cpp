@@ -16,7 +16,7 @@
 #include "platform/settings/settings_store.hpp"
 #include "race/game_manager.hpp"
 #include "race/lap_counter.hpp"
-#include "track/track_description.hpp"
+#include "track/track_reader.hpp"
 #include "track/track_scene.hpp"
 #include "vehicle/car_controller.hpp"
 
@@ -40,13 +40,10 @@ void buildTracksForGrid(Engine& engine, int slots) {
     auto* assets = engine.service<AssetLibrary>();
     if (!generators || !assets) return;
     generators->addGenerator("track", [assets, slots](const std::filesystem::path& source, Log& log) -> std::optional<nlohmann::json> {
-        track::ParseResult parsed = track::loadTrackFile(source.string());
-        if (!parsed.ok()) {
-            for (const auto& e : parsed.errors) log.error("Track: " + e);
-            return std::nullopt;
-        }
-        parsed.track.gridSlots = std::max(parsed.track.gridSlots, slots);
-        track::BuiltTrack built = track::buildTrackScene(parsed.track);
+        auto parsed = track::loadTrackFile(source, source.filename().string(), log);
+        if (!parsed) return std::nullopt;
+        parsed->gridSlots = std::max(parsed->gridSlots, slots);
+        track::BuiltTrack built = track::buildTrackScene(*parsed);
         for (auto& [name, mesh] : built.meshes) assets->add<render::Mesh>(name, mesh);
         for (auto& [name, mesh] : built.collisionMeshes) assets->add<TriangleMesh>(name, mesh);
         return std::move(built.scene);

@@ -3,22 +3,32 @@
 #include "platform/core/log.hpp"
 #include "platform/data/asset_library.hpp"
 #include "platform/data/scene_generators.hpp"
-#include "track/track_scene.hpp"
+#include "track/track_reader.hpp"
 
 namespace tarmac::track {
+namespace {
+
+// "tracks/oval.json" for a source in the content folder's tracks: the file as the list names it.
+std::string sourceLabel(const std::filesystem::path& source) {
+    return (source.parent_path().filename() / source.filename()).generic_string();
+}
+
+}  // namespace
 
 void installTrackGenerator(SceneGenerators& generators, AssetLibrary& assets) {
-    generators.addGenerator("track", [&assets](const std::filesystem::path& source, Log& log) -> std::optional<nlohmann::json> {
-        ParseResult parsed = loadTrackFile(source.string());
-        if (!parsed.ok()) {
-            for (const auto& e : parsed.errors) log.error("Track: " + e);
-            return std::nullopt;
-        }
-        BuiltTrack built = buildTrackScene(parsed.track);
-        for (auto& [name, mesh] : built.meshes) assets.add<render::Mesh>(name, mesh);
-        for (auto& [name, mesh] : built.collisionMeshes) assets.add<TriangleMesh>(name, mesh);
-        return std::move(built.scene);
+    generators.addGenerator("track", [&assets](const std::filesystem::path& source, Log& log) {
+        return buildTrackSceneFile(source, sourceLabel(source), assets, log);
     });
+}
+
+std::optional<nlohmann::json> buildTrackSceneFile(const std::filesystem::path& path, std::string_view label,
+                                                  AssetLibrary& assets, Log& log, const TrackSceneOptions& options) {
+    const auto track = loadTrackFile(path, label, log);
+    if (!track) return std::nullopt;
+    BuiltTrack built = buildTrackScene(*track, options);
+    for (auto& [name, mesh] : built.meshes) assets.add<render::Mesh>(name, mesh);
+    for (auto& [name, mesh] : built.collisionMeshes) assets.add<TriangleMesh>(name, mesh);
+    return std::move(built.scene);
 }
 
 }  // namespace tarmac::track

@@ -16,6 +16,12 @@ std::optional<nlohmann::json> parseJson(std::string_view text, std::string_view 
         const auto at = what.find("line ");
         std::string detail = at == std::string_view::npos ? std::string(what) : std::string(what.substr(at));
         log.error(std::string(label) + ": " + detail);
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number beyond a double, such as 1e400; the library's text quotes it: "... parsing '1e400'".
+        const std::string_view what = e.what();
+        const auto open = what.find('\''), close = what.rfind('\'');
+        const std::string number = open < close ? std::string(what.substr(open + 1, close - open - 1)) : "";
+        log.error(std::string(label) + ": the number " + number + " is too large to read");
     } catch (const std::exception& e) {
         log.error(std::string(label) + ": cannot be read: " + e.what());
     }
