@@ -61,6 +61,8 @@ TEST(TrackLoadErrors, EachBrokenDocumentGivesOneExactLine) {
         {"syntax error", R"({"name": "Oval",, })",
          "case.json: line 1, column 17: syntax error while parsing object key - unexpected ','; expected string literal"},
         {"a number too large for a double", withRaw("laps", "1e400"), "case.json: the number 1e400 is too large to read"},
+        {"nested deeper than any file needs", withRaw("points", std::string(100000, '[') + std::string(100000, ']')),
+         "case.json: nested more than 512 levels deep"},
         {"not an object", "[1, 2]", R"(case.json: expected a track {"name": ..., "points": [...]}, got [1,2])"},
         {"unknown key", withRaw("lpas", "3"), R"(case.json: /lpas: unknown key "lpas" (did you mean "laps"?))"},
         {"unknown key far from any", withRaw("colour", "1"),

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "track/track_geometry.hpp"
 #include "track_fixture.hpp"
 
@@ -14,11 +16,12 @@ using test::errorLines;
 using test::oval;
 using test::QuietLog;
 
-// A file in a scratch folder, removed again at the end of the test.
+// A file in the scratch folder, named by the process (tests run side by side), removed again at
+// the end of the test.
 struct ScratchFile {
     std::filesystem::path path;
     ScratchFile(const std::string& name, const std::string& text)
-        : path(std::filesystem::temp_directory_path() / name) {
+        : path(std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)) {
         std::ofstream(path) << text;
     }
     ~ScratchFile() { std::filesystem::remove(path); }
