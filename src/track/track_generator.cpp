@@ -15,9 +15,11 @@ std::string sourceLabel(const std::filesystem::path& source) {
 
 }  // namespace
 
-void installTrackGenerator(SceneGenerators& generators, AssetLibrary& assets) {
-    generators.addGenerator("track", [&assets](const std::filesystem::path& source, Log& log) {
-        return buildTrackSceneFile(source, sourceLabel(source), assets, log);
+void installTrackGenerator(SceneGenerators& generators, AssetLibrary& assets, int minGridSlots) {
+    generators.addGenerator("track", [&assets, minGridSlots](const std::filesystem::path& source, Log& log) {
+        TrackSceneOptions options;
+        options.minGridSlots = minGridSlots;
+        return buildTrackSceneFile(source, sourceLabel(source), assets, log, options);
     });
 }
 

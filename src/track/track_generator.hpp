@@ -18,8 +18,10 @@ class SceneGenerators;
 
 namespace tarmac::track {
 
-// Offers the builder to the scene list as the generator of kind "track".
-void installTrackGenerator(SceneGenerators& generators, AssetLibrary& assets);
+// Offers the builder to the scene list as the generator of kind "track". `minGridSlots` widens
+// every track's grid (start positions and path targets) to at least that many cars, for races
+// with more cars than the track file plans.
+void installTrackGenerator(SceneGenerators& generators, AssetLibrary& assets, int minGridSlots = 0);
 
 // Reads the track file at `path`, adds the meshes of its scene to `assets` and gives the scene
 // document ({"objects": [...]}). Problems are logged, one line each naming `label` (the path

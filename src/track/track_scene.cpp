@@ -49,6 +49,7 @@ struct Builder {
     BuiltTrack out;
     json objects = json::array();
     float startDistance = 0;
+    int gridSlots = 4;
 
     std::string addMesh(const std::string& part, const render::Mesh& mesh) {
         const std::string name = track.name + "/" + part;
@@ -191,7 +192,7 @@ struct Builder {
 
     void grid() {
         // Two staggered columns behind the line, pole position on the left.
-        for (int slot = 0; slot < std::max(track.gridSlots, 4); ++slot) {
+        for (int slot = 0; slot < gridSlots; ++slot) {
             const int row = slot / 2, column = slot % 2;
             const float back = 1.0f + 1.6f * static_cast<float>(row) + (column == 1 ? 0.8f : 0.0f);
             const TrackSample& s = at(startDistance - back);
@@ -200,7 +201,7 @@ struct Builder {
                             facing(s.tangent, s.up));
             objects.push_back(o);
         }
-        for (int n = 1; n <= std::max(track.gridSlots, 4); ++n) {
+        for (int n = 1; n <= gridSlots; ++n) {
             json target = object("P" + std::to_string(n) + "_Target", at(startDistance).position);
             target["children"] = json::array({object("P" + std::to_string(n) + "_Target_Part2")});
             objects.push_back(target);
@@ -318,7 +319,7 @@ struct Builder {
 }  // namespace
 
 BuiltTrack buildTrackScene(const TrackDescription& track, const TrackSceneOptions& options) {
-    Builder b{track, sampleCenterline(track), {}, {}, {}, json::array(), 0};
+    Builder b{track, sampleCenterline(track), {}, {}, {}, json::array(), 0, std::max({track.gridSlots, options.minGridSlots, 4})};
     b.meshes = buildTrackMeshes(track, b.line);
     b.solid = buildTrackMeshes(track, sampleCenterline(track, kColliderSpacing), WallFaces::RoadSide);
     b.startDistance = std::fmod(std::fmod(track.startOffset, b.line.length) + b.line.length, b.line.length);

@@ -103,6 +103,17 @@ TEST_F(TrackScene, HoldsEveryObjectTheRaceLooksUp) {
     EXPECT_EQ(s.find("Scenery")->children().size(), 20u + 2u + 1u);
 }
 
+TEST_F(TrackScene, AWiderGridIsLaidOutWhenTheRaceHasMoreCars) {
+    const BuiltTrack built = buildTrackScene(hairpinTrack(), {.kitTemplate = "", .minGridSlots = 20});
+    load(built);
+    Scene& s = engine.scene();
+    for (int slot = 1; slot <= 20; ++slot) {
+        EXPECT_TRUE(s.find("Start_Position_0" + std::to_string(slot))) << slot;
+        EXPECT_TRUE(s.find("P" + std::to_string(slot) + "_Target")) << slot;
+    }
+    EXPECT_FALSE(s.find("Start_Position_021"));
+}
+
 TEST_F(TrackScene, GridFacesTheRaceAndTheRoadCarriesACar) {
     const BuiltTrack built = buildTrackScene(hairpinTrack(), {.kitTemplate = ""});
     load(built);
