@@ -55,7 +55,12 @@ void checkBends(const Centerline& line, Diagnostics& diag) {
             tightest = n;
         }
     }
-    std::sort(bends.begin(), bends.end());
+    // In control point order, and one bend a point (its tightest) where two meet in one span.
+    std::sort(bends.begin(), bends.end(), [&](std::size_t a, std::size_t b) {
+        return s[a].point != s[b].point ? s[a].point < s[b].point : radius[a] < radius[b];
+    });
+    bends.erase(std::unique(bends.begin(), bends.end(), [&](std::size_t a, std::size_t b) { return s[a].point == s[b].point; }),
+                bends.end());
     for (std::size_t k : bends) {
         const float r = radius[k], width = s[k].width;
         diag.error(pointPlace(s[k].point), {},
