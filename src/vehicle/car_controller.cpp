@@ -16,9 +16,7 @@
 #include "vehicle/descendants.hpp"
 #include "vehicle/surface_manager.hpp"
 
-#ifdef TARMAC_VEHICLE_HAS_AI
 #include "ai/car_path_follow.hpp"
-#endif
 
 namespace tarmac {
 
@@ -91,9 +89,7 @@ void CarController::describe(FieldList<CarController>& f) {
     f.field<&CarController::b_btn_Left>("b_btn_Left");
     f.field<&CarController::b_btn_Right>("b_btn_Right");
     f.field<&CarController::b_RespawnMobile>("b_RespawnMobile");
-#ifdef TARMAC_VEHICLE_HAS_AI
     f.field<&CarController::carPathFollow>("carPathFollow");
-#endif
     f.field<&CarController::timerBeforeRespawn>("timerBeforeRespawn");
     f.field<&CarController::RespawnCloud>("RespawnCloud");
     f.field<&CarController::b_CarIsRespawning>("b_CarIsRespawning");

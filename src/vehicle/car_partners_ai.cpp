@@ -3,14 +3,10 @@
 
 #include "platform/core/scene_object.hpp"
 
-#ifdef TARMAC_VEHICLE_HAS_AI
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
-#endif
 
 namespace tarmac::partners {
-
-#ifdef TARMAC_VEHICLE_HAS_AI
 
 Ref<CarAI> driverOn(const SceneObject& car) { return car.get<CarAI>(); }
 bool driverEnabled(const CarAI* driver) { return driver && driver->enabled(); }
@@ -25,20 +21,5 @@ void resetDriverForRespawn(CarAI& driver) {
 }
 Ref<CarPathFollow> pathFollowOn(const SceneObject& car) { return car.get<CarPathFollow>(); }
 SceneObject* pathTarget(const CarPathFollow& follow) { return follow.target.get(); }
-
-#else
-// PARTNER-SEAM: built without src/ai; no car has a driver or a path follower.
-
-Ref<CarAI> driverOn(const SceneObject&) { return {}; }
-bool driverEnabled(const CarAI*) { return false; }
-float driverAngle(const CarAI&) { return 0; }
-bool driverImpact(const CarAI&) { return false; }
-void setDriverImpact(CarAI&, bool) {}
-void randomCarValues(CarAI&) {}
-void resetDriverForRespawn(CarAI&) {}
-Ref<CarPathFollow> pathFollowOn(const SceneObject&) { return {}; }
-SceneObject* pathTarget(const CarPathFollow&) { return nullptr; }
-
-#endif
 
 }  // namespace tarmac::partners
