@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ai/car_ai.hpp"
+#include "ai/car_path_follow.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
@@ -15,8 +17,6 @@
 #include "vehicle/car_partners.hpp"
 #include "vehicle/descendants.hpp"
 #include "vehicle/surface_manager.hpp"
-
-#include "ai/car_path_follow.hpp"
 
 namespace tarmac {
 
@@ -186,9 +186,9 @@ void CarController::Start() {
     for (auto* sound : {&audio_, &objSkid_Sound, &obj_CarImpact_Sound})
         if (*sound) *sound = (*sound)->object().get<AudioSource>();
 
-    carAI = partners::driverOn(object());
-    if (partners::driverEnabled(carAI.get())) b_AutoAcceleration = true;
-    if (!carPathFollow) carPathFollow = partners::pathFollowOn(object());
+    carAI = get<CarAI>();
+    if (carAI && carAI->enabled()) b_AutoAcceleration = true;
+    if (!carPathFollow) carPathFollow = get<CarPathFollow>();
 
     forEachDescendant(object(), [&](SceneObject& o) {
         if (o.name() == "Tessel") objTesselManager = partners::replicationOn(o);
@@ -302,7 +302,7 @@ void CarController::OnCollisionEnter(const Collision& collision) {
 
 void CarController::InitCarAudioSource() {
     if (audio_ && !scene().findWithTag("CameraMainMenu")) audio_->mute = false;
-    const bool localHuman = isOnline() ? partners::isLocalOnlineHuman(*this) : !partners::driverEnabled(carAI.get());
+    const bool localHuman = isOnline() ? partners::isLocalOnlineHuman(*this) : !(carAI && carAI->enabled());
     if (audio_) audio_->spatialBlend = localHuman ? 0.25f : 1.0f;
     if (objSkid_Sound) objSkid_Sound->spatialBlend = localHuman ? 0.0f : 1.0f;
     if (obj_CarImpact_Sound) obj_CarImpact_Sound->spatialBlend = localHuman ? 0.25f : 1.0f;

@@ -3,13 +3,12 @@
 // the replication, the touch layer and the championship. Only this file pair names their
 // classes' members, so the rest of the vehicle compiles whether or not they are built yet.
 // A call marked PARTNER-SEAM in the .cpp answers "no partner" until its class is wired in.
+#include "ai/car_ai.hpp"
 #include "platform/core/ref.hpp"
 
 namespace tarmac {
 
-class CarAI;
 class CarController;
-class CarPathFollow;
 class Game_Manager;
 class SceneObject;
 class TesselBodyView_KVR_Custom;
@@ -21,20 +20,8 @@ namespace partners {
 Ref<Game_Manager> gameManagerOn(const SceneObject& object);
 bool useCountdown(const Game_Manager& manager);
 
-// CPU driver of a car.
-Ref<CarAI> driverOn(const SceneObject& car);
-bool driverEnabled(const CarAI* driver);
-float driverAngle(const CarAI& driver);
-bool driverImpact(const CarAI& driver);
-void setDriverImpact(CarAI& driver, bool impact);
-void randomCarValues(CarAI& driver);
-// Stops the driver's sequences, clears its back-up state and points it forwards again.
-void resetDriverForRespawn(CarAI& driver);
-
-// The car's own path follower.
-Ref<CarPathFollow> pathFollowOn(const SceneObject& car);
-// The path target object of a car's path follower, or nullptr.
-SceneObject* pathTarget(const CarPathFollow& follow);
+// The CPU driver's steering angle.
+inline float driverAngle(const CarAI& driver) { return driver.angle; }
 
 // Respawn queue on `object` ("RespawnOrderList").
 Ref<respawnOrder> respawnQueueOn(const SceneObject& object);

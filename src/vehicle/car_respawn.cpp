@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "ai/car_ai.hpp"
+#include "ai/car_path_follow.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_object.hpp"
@@ -53,7 +55,7 @@ Sequence CarController::I_ActivateCar() {
 
 Sequence CarController::I_AllowRandomCarValue() {
     b_allowRandomCarValue = false;
-    if (carAI && partners::driverEnabled(carAI.get())) partners::randomCarValues(*carAI);
+    if (carAI && carAI->enabled()) carAI->F_RandomCarValues();
     // Its own clock: sharing `t` with a respawn running at the same time would speed both up.
     float clock = 0;
     while (clock < 1) {
@@ -75,7 +77,7 @@ void CarController::RespawnTheCar() {
 Ref<SceneObject> CarController::FindClosestCheckpoint() const {
     // Measured from the path target, which runs ahead of the car; the car itself stands in
     // when it has no path target.
-    const SceneObject* target = carPathFollow ? partners::pathTarget(*carPathFollow) : nullptr;
+    const SceneObject* target = carPathFollow ? carPathFollow->target.get() : nullptr;
     const Vec3 from = target ? target->transform().position() : transform().position();
     Ref<SceneObject> closest;
     float best = 0;
@@ -103,7 +105,12 @@ Sequence CarController::RepawnInitialization() {
     // A track without a queue lets every car through at once.
     auto queue = [this]() { return respawnManager.get(); };
 
-    if (b_AutoAcceleration && carAI) partners::resetDriverForRespawn(*carAI);
+    if (b_AutoAcceleration && carAI) {
+        // The driver starts afresh on the checkpoint, facing forwards.
+        carAI->StopCo();
+        carAI->b_endBackward = false;
+        carAI->CarMoveForward = true;
+    }
     DeactivateCar();
 
     Ref<SceneObject> cloud;
