@@ -4,6 +4,7 @@
 
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
+#include "input/init_mobile_inputs.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
@@ -13,6 +14,8 @@
 #include "platform/physics/collision.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/settings/settings_store.hpp"
+#include "race/game_manager.hpp"
+#include "race/respawn_order.hpp"
 #include "race/settings_keys.hpp"
 #include "vehicle/car_partners.hpp"
 #include "vehicle/descendants.hpp"
@@ -172,8 +175,8 @@ void CarController::Awake() {
     if (tmpAngle.size() < 2) tmpAngle.resize(2, 0.0f);
 
     if (auto manager = scene().find("Game_Manager")) {
-        gameManager = partners::gameManagerOn(*manager);
-        if (gameManager) b_CountdownActivate = partners::useCountdown(*gameManager);
+        gameManager = manager->get<Game_Manager>();
+        if (gameManager) b_CountdownActivate = gameManager->b_UseCountdown;
     }
     if (!isOnline()) b_IsMine = true;
 }
@@ -198,7 +201,7 @@ void CarController::Start() {
 
     if (auto surfaces = scene().find("Surface_Manager"))
         if (auto* manager = surfaces->get<SurfaceManager>()) gripSurface = manager->table();
-    if (auto queue = scene().find("RespawnOrderList")) respawnManager = partners::respawnQueueOn(*queue);
+    if (auto queue = scene().find("RespawnOrderList")) respawnManager = queue->get<respawnOrder>();
 
     startSequence("KVR_I_audioFadeIn", KVR_I_audioFadeIn());
 }
@@ -229,7 +232,8 @@ void CarController::UpdateCarInputs() {
     if (online) {
         partners::initOnlineMobileButtons(*this);
     } else if (playerNumber == 1) {
-        if (auto canvas = scene().find("Canvas_MobileButtons")) partners::initMobileButtons(*canvas, object());
+        if (auto canvas = scene().find("Canvas_MobileButtons"))
+            if (auto* mobile = canvas->get<InitMobileInputs>()) mobile->F_InitMobileButtons(object());
     }
 }
 

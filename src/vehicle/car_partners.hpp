@@ -16,19 +16,8 @@ class respawnOrder;
 
 namespace partners {
 
-// Race session manager on `object` ("Game_Manager").
-Ref<Game_Manager> gameManagerOn(const SceneObject& object);
-bool useCountdown(const Game_Manager& manager);
-
 // The CPU driver's steering angle.
 inline float driverAngle(const CarAI& driver) { return driver.angle; }
-
-// Respawn queue on `object` ("RespawnOrderList").
-Ref<respawnOrder> respawnQueueOn(const SceneObject& object);
-void addCarToRespawnList(respawnOrder& queue, CarController& car, SceneObject* checkpoint);
-bool carCanGoToRespawnPosition(respawnOrder& queue, CarController& car);
-bool carCanRespawn(respawnOrder& queue, CarController& car);
-bool updateCarToRespawn(respawnOrder& queue, CarController& car);
 
 // Replication component of an object named "Tessel".
 Ref<TesselBodyView_KVR_Custom> replicationOn(const SceneObject& object);
@@ -38,9 +27,6 @@ bool replicationIsMine(const TesselBodyView_KVR_Custom& view);
 void initOnlineMobileButtons(CarController& car);
 // Online: whether `car` is this computer's human player (owner nickname matches, driver off).
 bool isLocalOnlineHuman(const CarController& car);
-
-// Binds the touch controls on `canvas` ("Canvas_MobileButtons") to `car`.
-void initMobileButtons(const SceneObject& canvas, SceneObject& car);
 
 // True when a championship manager exists and its skid-mark switch is off.
 bool globalSkidMarksOff();

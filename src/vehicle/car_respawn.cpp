@@ -11,8 +11,8 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "race/respawn_order.hpp"
 #include "vehicle/car_controller.hpp"
-#include "vehicle/car_partners.hpp"
 
 namespace tarmac {
 
@@ -68,7 +68,7 @@ Sequence CarController::I_AllowRandomCarValue() {
 void CarController::RespawnTheCar() {
     log().info("Car Respawn");
     if (b_CarIsRespawning) return;
-    if (respawnManager) partners::addCarToRespawnList(*respawnManager, *this, FindClosestCheckpoint().get());
+    if (respawnManager) respawnManager->KVR_AddCarToRespawnList(*this, FindClosestCheckpoint().get());
     b_CarIsRespawning = true;
     stopSequence("RepawnInitialization");
     startSequence("RepawnInitialization", RepawnInitialization());
@@ -125,7 +125,7 @@ Sequence CarController::RepawnInitialization() {
         toRotation = checkpoint->transform().rotation();
     }
 
-    co_await until([this, queue] { return !queue() || partners::carCanGoToRespawnPosition(*queue(), *this); });
+    co_await until([this, queue] { return !queue() || queue()->carCanGoToRespawnPosition(*this); });
     co_await waitOneSecond();
 
     // Glide onto the checkpoint with an ease-in, ending 0.5 above it.
@@ -142,8 +142,8 @@ Sequence CarController::RepawnInitialization() {
 
     if (cloud) cloud->destroy();
 
-    co_await waitWhile([this, queue] { return queue() && partners::carCanRespawn(*queue(), *this); });
-    co_await until([this, queue] { return !queue() || partners::updateCarToRespawn(*queue(), *this); });
+    co_await waitWhile([this, queue] { return queue() && queue()->carCanRespawn(*this); });
+    co_await until([this, queue] { return !queue() || queue()->UpdateCarToRespawn(*this); });
 
     ActivateCar();
     if (!b_AutoAcceleration) co_await waitOneSecond();
