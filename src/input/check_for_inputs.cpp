@@ -129,8 +129,11 @@ void CheckForInputs::pressSelected(SceneObject& selected) {
     ui::EventSystem* events = eventSystem.get();
     if (events) events->sendNavigationEvents = false;
     if (selected.name() == kMuteElement) {
-        if (auto* sound = selected.get<ToggleSoundManager>()) sound->GamePadMuteUnMuteSound();
-        else log().warning("KVR Creator : Mute has no sound toggle to switch");
+        if (auto* sound = selected.get<ToggleSoundManager>()) {
+            sound->GamePadMuteUnMuteSound();
+        } else {
+            log().warning("KVR Creator : Mute has no sound toggle to switch");
+        }
     } else if (auto* button = selected.get<ui::Button>(); button && !toolkitSubmits) {
         button->press();
     }

@@ -5,6 +5,9 @@
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
 #include "input/init_mobile_inputs.hpp"
+#include "online/car_list_qxn_kvr.hpp"
+#include "online/game_manager_kvr_tessel.hpp"
+#include "online/tessel_body_view_kvr_custom.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
@@ -17,7 +20,6 @@
 #include "race/game_manager.hpp"
 #include "race/respawn_order.hpp"
 #include "race/settings_keys.hpp"
-#include "vehicle/car_partners.hpp"
 #include "vehicle/descendants.hpp"
 #include "vehicle/surface_manager.hpp"
 
@@ -158,6 +160,24 @@ bool onlineMode(const Engine& engine) {
     return store && store->getString(keys::WhichGameMode) == keys::mode::OnlineMultiPlayer;
 }
 
+// This computer's player in an online race; nullptr before the lobby's login.
+const std::string* localNickName() {
+    const carListQXN_KVR* roster = carListQXN_KVR::instance.get();
+    return roster ? &roster->playerNameThisComputer : nullptr;
+}
+
+// Online: this computer's player owns the car that `view` replicates.
+bool ownedHere(const TesselBodyView_KVR_Custom* view) {
+    const std::string* nickName = localNickName();
+    return view && nickName && view->returnOwnerNickName() == *nickName;
+}
+
+// The touch layer on "Canvas_MobileButtons" drives `car` from now on.
+void bindTouchControls(const Scene& scene, SceneObject& car) {
+    if (auto canvas = scene.find("Canvas_MobileButtons"))
+        if (auto* mobile = canvas->get<InitMobileInputs>()) mobile->F_InitMobileButtons(car);
+}
+
 }  // namespace
 
 bool CarController::isOnline() const { return onlineMode(engine()); }
@@ -194,7 +214,7 @@ void CarController::Start() {
     if (!carPathFollow) carPathFollow = get<CarPathFollow>();
 
     forEachDescendant(object(), [&](SceneObject& o) {
-        if (o.name() == "Tessel") objTesselManager = partners::replicationOn(o);
+        if (o.name() == "Tessel") objTesselManager = o.get<TesselBodyView_KVR_Custom>();
     });
 
     InitCarAudioSource();
@@ -230,10 +250,14 @@ void CarController::UpdateCarInputs() {
         key_Respawn = FindTheKeyCodeUpdate(store->getString(binding(n, device::Desktop, action::Respawn)));
     }
     if (online) {
-        partners::initOnlineMobileButtons(*this);
+        // The touch controls drive the car of the online race that this computer's player owns.
+        auto manager = scene().find("GM_Tessel");
+        const auto* race = manager ? manager->get<GameManager_KVR_Tessel>() : nullptr;
+        const std::string* nickName = localNickName();
+        if (race && nickName)
+            if (CarController* mine = race->carOf(*nickName)) bindTouchControls(scene(), mine->object());
     } else if (playerNumber == 1) {
-        if (auto canvas = scene().find("Canvas_MobileButtons"))
-            if (auto* mobile = canvas->get<InitMobileInputs>()) mobile->F_InitMobileButtons(object());
+        bindTouchControls(scene(), object());
     }
 }
 
@@ -306,7 +330,9 @@ void CarController::OnCollisionEnter(const Collision& collision) {
 
 void CarController::InitCarAudioSource() {
     if (audio_ && !scene().findWithTag("CameraMainMenu")) audio_->mute = false;
-    const bool localHuman = isOnline() ? partners::isLocalOnlineHuman(*this) : !(carAI && carAI->enabled());
+    // The local human's car has no active driver; online, this computer's player owns it too.
+    const bool humanDriven = !(carAI && carAI->enabled());
+    const bool localHuman = humanDriven && (!isOnline() || ownedHere(objTesselManager.get()));
     if (audio_) audio_->spatialBlend = localHuman ? 0.25f : 1.0f;
     if (objSkid_Sound) objSkid_Sound->spatialBlend = localHuman ? 0.0f : 1.0f;
     if (obj_CarImpact_Sound) obj_CarImpact_Sound->spatialBlend = localHuman ? 0.25f : 1.0f;

@@ -1,35 +1,14 @@
 #pragma once
-// The car's calls into components of the race session, the path targets, the CPU driver,
-// the replication, the touch layer and the championship. Only this file pair names their
-// classes' members, so the rest of the vehicle compiles whether or not they are built yet.
-// A call marked PARTNER-SEAM in the .cpp answers "no partner" until its class is wired in.
+// Two calls of the drive step into its partners, kept under the names the drive step uses.
 #include "ai/car_ai.hpp"
-#include "platform/core/ref.hpp"
+#include "online/tessel_body_view_kvr_custom.hpp"
 
-namespace tarmac {
-
-class CarController;
-class Game_Manager;
-class SceneObject;
-class TesselBodyView_KVR_Custom;
-class respawnOrder;
-
-namespace partners {
+namespace tarmac::partners {
 
 // The CPU driver's steering angle.
 inline float driverAngle(const CarAI& driver) { return driver.angle; }
 
-// Replication component of an object named "Tessel".
-Ref<TesselBodyView_KVR_Custom> replicationOn(const SceneObject& object);
-bool replicationIsMine(const TesselBodyView_KVR_Custom& view);
+// This client simulates the car (its network view is owned here).
+inline bool replicationIsMine(const TesselBodyView_KVR_Custom& view) { return view.returnIsMine(); }
 
-// Online: the first car of the race list whose nickname is this computer's player.
-void initOnlineMobileButtons(CarController& car);
-// Online: whether `car` is this computer's human player (owner nickname matches, driver off).
-bool isLocalOnlineHuman(const CarController& car);
-
-// True when a championship manager exists and its skid-mark switch is off.
-bool globalSkidMarksOff();
-
-}  // namespace partners
-}  // namespace tarmac
+}  // namespace tarmac::partners

@@ -1,13 +1,13 @@
 #include "vehicle/impact.hpp"
 
 #include "ai/car_ai.hpp"
+#include "championship/championship_m.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "vehicle/car_controller.hpp"
-#include "vehicle/car_partners.hpp"
 #include "vehicle/kvr_skid.hpp"
 
 namespace tarmac {
@@ -30,7 +30,8 @@ void impact::Start() {
     carControl = get<CarController>();
     // Without the global skid-mark switch the car leaves no marks in this race. Components
     // cannot be removed one by one, so the skid component is switched off for good.
-    if (partners::globalSkidMarksOff())
+    const championshipM* championship = championshipM::instance.get();
+    if (championship && !championship->b_GlobalSkidMark)
         if (auto* skid = get<KVR_Skid>()) skid->setEnabled(false);
 }
 
