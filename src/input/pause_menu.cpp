@@ -5,12 +5,11 @@
 #include "frontend/menu_manager.hpp"
 #include "input/mobile_init_after_pause.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/settings/settings_store.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/standalone_input_module.hpp"
 #include "race/game_manager.hpp"
+#include "race/game_mode.hpp"
 #include "race/pause_manager.hpp"
-#include "race/settings_keys.hpp"
 
 namespace tarmac {
 
@@ -44,13 +43,8 @@ void showPauseTarget(const Component& from, const SceneObject* canvas, ui::Event
 
 }  // namespace
 
-bool onlineMode(const Component& from) {
-    const auto* store = from.engine().service<SettingsStore>();
-    return store && store->getString(keys::WhichGameMode) == keys::mode::OnlineMultiPlayer;
-}
-
 void openPauseMenu(const Component& from, const SceneObject* canvas, ui::EventSystem* eventSystem) {
-    if (onlineMode(from)) {
+    if (storedGameMode(from.engine()) == GameMode::OnlineMultiPlayer) {
         showPauseTarget(from, canvas, eventSystem, kOnlinePausePage, "btn_ResumeOnline");
         return;
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "race/countdown.hpp"
 #include "race/game_manager.hpp"
+#include "race/game_mode.hpp"
 #include "race/settings_keys.hpp"
 #include "vehicle/car_controller.hpp"
 
@@ -136,13 +137,13 @@ void Game_Manager::createTimeTrialCar() {
 }
 
 Sequence Game_Manager::I_InitGame() {
-    auto* store = engine().service<SettingsStore>();
-    const std::string mode = store ? store->getString(keys::WhichGameMode) : std::string();
-    if (store) {
-        log().info(fmt::format("Game mode : {} | HowManyPlayers : {} | DifficultyChoise : {} | Cars : {} {} {} {}", mode,
-                               store->getInt(keys::HowManyPlayers), store->getInt(keys::DifficultyChoise),
-                               store->getInt(keys::carLastSelection(0)), store->getInt(keys::carLastSelection(1)),
-                               store->getInt(keys::carLastSelection(2)), store->getInt(keys::carLastSelection(3))));
+    const GameMode mode = storedGameMode(engine());
+    if (auto* store = engine().service<SettingsStore>()) {
+        log().info(fmt::format("Game mode : {} | HowManyPlayers : {} | DifficultyChoise : {} | Cars : {} {} {} {}",
+                               store->getString(keys::WhichGameMode), store->getInt(keys::HowManyPlayers),
+                               store->getInt(keys::DifficultyChoise), store->getInt(keys::carLastSelection(0)),
+                               store->getInt(keys::carLastSelection(1)), store->getInt(keys::carLastSelection(2)),
+                               store->getInt(keys::carLastSelection(3))));
     }
 
     // The cars the scene was authored with make way for the chosen ones; deactivated first so
@@ -153,12 +154,12 @@ Sequence Game_Manager::I_InitGame() {
         ref->destroy();
     }
 
-    if (mode == keys::mode::Championship) {
+    if (mode == GameMode::Championship) {
         // SEAM: the championship manager ("championshipManager") prescribes the difficulty of
         // its current track here; it belongs to the championship module, not built yet.
     }
-    if (mode == keys::mode::Arcade || mode == keys::mode::Championship) createArcadeCars();
-    else if (mode == keys::mode::TimeTrial) createTimeTrialCar();
+    if (mode == GameMode::Arcade || mode == GameMode::Championship) createArcadeCars();
+    else if (mode == GameMode::TimeTrial) createTimeTrialCar();
 
     CreateCarList();
     if (countdown && b_UseCountdown) countdown->b_ActivateCountdown = true;

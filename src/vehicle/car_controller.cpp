@@ -18,6 +18,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "race/game_manager.hpp"
+#include "race/game_mode.hpp"
 #include "race/respawn_order.hpp"
 #include "race/settings_keys.hpp"
 #include "vehicle/descendants.hpp"
@@ -155,11 +156,6 @@ void CarController::describeMethods(MethodList<CarController>& m) {
 
 namespace {
 
-bool onlineMode(const Engine& engine) {
-    const auto* store = engine.service<SettingsStore>();
-    return store && store->getString(keys::WhichGameMode) == keys::mode::OnlineMultiPlayer;
-}
-
 // This computer's player in an online race; nullptr before the lobby's login.
 const std::string* localNickName() {
     const carListQXN_KVR* roster = carListQXN_KVR::instance.get();
@@ -180,7 +176,7 @@ void bindTouchControls(const Scene& scene, SceneObject& car) {
 
 }  // namespace
 
-bool CarController::isOnline() const { return onlineMode(engine()); }
+bool CarController::isOnline() const { return storedGameMode(engine()) == GameMode::OnlineMultiPlayer; }
 
 // ---- Creation and first frame ------------------------------------------------------------
 
