@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "championship/leaderboard_text.hpp"
+#include "frontend/main_menu.hpp"
 #include "platform/core/core.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "platform/settings/temp_dir.hpp"
@@ -20,19 +21,6 @@
 
 namespace tarmac::test {
 namespace {
-
-// The main menu's track table as the leaderboard reads it (fields described by name).
-class MainMenu : public Component {
-    TARMAC_COMPONENT(MainMenu)
-    std::vector<std::string> SceneName;
-    std::vector<std::string> TableName;
-    int CurrentScene = 0;
-    static void describe(FieldList<MainMenu>& f) {
-        f.field<&MainMenu::SceneName>("SceneName");
-        f.field<&MainMenu::TableName>("TableName");
-        f.field<&MainMenu::CurrentScene>("CurrentScene");
-    }
-};
 
 class LeaderboardScene : public ::testing::Test {
 protected:
