@@ -1,10 +1,12 @@
 #include "championship/championship_m.hpp"
 
+#include "championship/championship_inventory.hpp"
 #include "platform/core/scene_object.hpp"
 
 namespace tarmac {
 
 void championshipM::describe(FieldList<championshipM>& f) {
+    f.field<&championshipM::champInventory>("champInventory");
     f.field<&championshipM::listChampionshipState>("listChampionshipState");
     f.field<&championshipM::currentSelectedChampionship>("currentSelectedChampionship");
     f.field<&championshipM::currentTrackInTheList>("currentTrackInTheList");
@@ -24,5 +26,16 @@ void championshipM::Awake() {
 }
 
 void championshipM::Start() { object().dontDestroyOnLoad(); }
+
+std::optional<int> championshipM::currentTrackDifficulty() const {
+    const championshipInventory* catalogue = champInventory.get();
+    if (!catalogue || currentSelectedChampionship < 0 || currentTrackInTheList < 0) return std::nullopt;
+    const auto championship = static_cast<std::size_t>(currentSelectedChampionship);
+    if (championship >= catalogue->listOfChampionship.size()) return std::nullopt;
+    const std::vector<int>& difficulties = catalogue->listOfChampionship[championship].AI_Difficulty;
+    const auto track = static_cast<std::size_t>(currentTrackInTheList);
+    if (track >= difficulties.size()) return std::nullopt;
+    return difficulties[track];
+}
 
 }  // namespace tarmac

@@ -4,8 +4,9 @@
 // being played, its track, the cars' points so far and which championships are open. It also
 // holds the race-wide skid-mark switch that the cars read.
 //
-// The catalogue, the stored unlocks, the standings and the track loading come with the
-// championship screens; until then the manager holds the run's state with its defaults.
+// The stored unlocks, the standings and the track loading come with the championship
+// screens; until then the manager holds the run's state with its defaults.
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -13,12 +14,15 @@
 
 namespace tarmac {
 
+class championshipInventory;
+
 class championshipM : public Component {
     TARMAC_COMPONENT(championshipM)
 
     // The live manager.
     static inline Ref<championshipM> instance;
 
+    Ref<championshipInventory> champInventory;  // the catalogue
     // Unlocked flag per championship of the catalogue, same index.
     std::vector<bool> listChampionshipState;
     int currentSelectedChampionship = 0;
@@ -35,6 +39,10 @@ class championshipM : public Component {
 
     void Awake() override;
     void Start() override;
+
+    // The CPU difficulty the catalogue prescribes for the track being played; nothing when the
+    // catalogue has no such championship or track.
+    std::optional<int> currentTrackDifficulty() const;
 };
 
 }  // namespace tarmac

@@ -1,5 +1,6 @@
 #include "championship/register_championship_components.hpp"
 
+#include "championship/championship_inventory.hpp"
 #include "championship/championship_m.hpp"
 #include "championship/leaderboard_system.hpp"
 #include "platform/data/component_registry.hpp"
@@ -9,6 +10,7 @@ namespace tarmac {
 void registerChampionshipComponents(ComponentRegistry& registry) {
     registry.add<LeaderboardSystem>();
     registry.add<championshipM>();
+    registry.add<championshipInventory>();
 }
 
 }  // namespace tarmac

@@ -1,10 +1,12 @@
 // The race set-up of Game_Manager: cars from the car data, numbered, given their drivers and
 // placed on the grid; the car list; the countdown; the cameras.
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "ai/car_ai.hpp"
+#include "championship/championship_m.hpp"
 #include "platform/core/core.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -136,6 +138,15 @@ void Game_Manager::createTimeTrialCar() {
     setShown(Player2LapCounter, false);
 }
 
+void Game_Manager::storeChampionshipDifficulty() {
+    // The CPU drivers read the difficulty from the store.
+    auto manager = scene().find("championshipManager");
+    const championshipM* championship = manager ? manager->get<championshipM>() : nullptr;
+    const std::optional<int> difficulty = championship ? championship->currentTrackDifficulty() : std::nullopt;
+    if (auto* store = engine().service<SettingsStore>(); store && difficulty)
+        store->setInt(keys::DifficultyChoise, *difficulty);
+}
+
 Sequence Game_Manager::I_InitGame() {
     const GameMode mode = storedGameMode(engine());
     if (auto* store = engine().service<SettingsStore>()) {
@@ -154,10 +165,7 @@ Sequence Game_Manager::I_InitGame() {
         ref->destroy();
     }
 
-    if (mode == GameMode::Championship) {
-        // SEAM: the championship manager ("championshipManager") prescribes the difficulty of
-        // its current track here; it belongs to the championship module, not built yet.
-    }
+    if (mode == GameMode::Championship) storeChampionshipDifficulty();
     if (mode == GameMode::Arcade || mode == GameMode::Championship) createArcadeCars();
     else if (mode == GameMode::TimeTrial) createTimeTrialCar();
 
