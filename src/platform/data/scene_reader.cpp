@@ -11,6 +11,8 @@
 #include "platform/data/diagnostics.hpp"
 #include "platform/data/field_reader.hpp"
 #include "platform/data/json_values.hpp"
+#include "platform/data/object_properties.hpp"
+#include "platform/data/path_overrides.hpp"
 #include "platform/data/template_library.hpp"
 
 namespace tarmac {
@@ -18,8 +20,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 11> kObjectKeys = {
-    "name", "tag", "layer", "active", "position", "rotation", "rotationQuat", "scale", "components", "children", "instance"};
+constexpr std::array<std::string_view, 12> kObjectKeys = {
+    "name",  "tag",        "layer",    "active",   "position", "rotation", "rotationQuat",
+    "scale", "components", "children", "instance", "set"};
 constexpr std::array<std::string_view, 3> kComponentKeys = {"type", "enabled", "fields"};
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -30,7 +33,11 @@ class Build {
 public:
     Build(Log& log, const ComponentRegistry& registry, AssetLibrary* assets, TemplateLibrary* templates,
           std::string_view file)
-        : diag_(log, std::string(file)), registry_(registry), templates_(templates), fields_(diag_, assets, pending_) {}
+        : diag_(log, std::string(file)),
+          registry_(registry),
+          templates_(templates),
+          fields_(diag_, assets, pending_),
+          overrides_(diag_, registry, fields_) {}
 
     Diagnostics& diagnostics() { return diag_; }
 
@@ -135,28 +142,11 @@ private:
         bool hasEuler = false;
         for (const auto& [key, value] : entry.items()) {
             const std::string at = pointerTo(place, key);
-            if (key == "instance") continue;
-            if (key == "name" || key == "tag") {
-                if (!value.is_string()) diag_.error(at, name, "expected a text, got " + describeJson(value));
-                else if (key == "tag") o.setTag(value.get<std::string>());
-            } else if (key == "layer") {
-                auto layer = intValue(value);
-                if (layer && *layer >= 0 && *layer <= 31) o.setLayer(*layer);
-                else diag_.error(at, name, "expected a layer number 0..31, got " + describeJson(value));
-            } else if (key == "active") {
-                if (value.is_boolean()) o.setActive(value.get<bool>());
-                else diag_.error(at, name, "expected true or false, got " + describeJson(value));
-            } else if (key == "position" || key == "scale" || key == "rotation") {
-                auto v = vec3Value(value);
-                if (!v) diag_.error(at, name, "expected [x, y, z], got " + describeJson(value));
-                else if (key == "position") o.transform().setLocalPosition(*v);
-                else if (key == "scale") o.transform().setLocalScale(*v);
-                else {
-                    o.transform().setLocalEulerAngles(*v);
-                    hasEuler = true;
-                }
-            } else if (key == "rotationQuat") {
+            if (key == "instance" || key == "set") continue;
+            if (key == "rotationQuat") {
                 // Handled below, once we know whether Euler angles were given too.
+            } else if (isPropertyKey(key)) {
+                if (readProperty(diag_, o, key, value, at, name) && key == "rotation") hasEuler = true;
             } else if (key == "components") {
                 readComponents(o, value, at, name, source != nullptr);
             } else if (key == "children") {
@@ -172,9 +162,10 @@ private:
         if (auto it = entry.find("rotationQuat"); it != entry.end()) {
             const std::string at = pointerTo(place, "rotationQuat");
             if (hasEuler) diag_.error(at, name, "give either \"rotation\" or \"rotationQuat\", not both");
-            else if (auto q = quatArrayValue(*it)) o.transform().setLocalRotation(*q);
-            else diag_.error(at, name, "expected a non-zero quaternion [x, y, z, w], got " + describeJson(*it));
+            else readProperty(diag_, o, "rotationQuat", *it, at, name);
         }
+        // Last, so that the paths reach the template's children and the ones added here.
+        if (auto it = entry.find("set"); it != entry.end()) overrides_.apply(o, *it, pointerTo(place, "set"), name);
     }
 
     // On an instance, the n-th entry of a type sets the fields of the n-th component of that
@@ -242,6 +233,7 @@ private:
     TemplateLibrary* templates_;
     std::vector<PendingRef> pending_;
     FieldReader fields_;
+    PathOverrides overrides_;
 };
 
 std::string_view trimLeadingSlash(std::string_view path) {
