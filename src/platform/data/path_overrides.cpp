@@ -165,6 +165,7 @@ void PathOverrides::set(SceneObject& target, std::string_view leaf, const nlohma
         return;
     }
     void* self = type->self(*component);
+    fields_.setHolder(&target);
     if (parsed->field.empty()) {
         fields_.readFields(type->fields(), self, type->name, value, place, object);
         return;

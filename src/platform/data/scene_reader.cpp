@@ -1,5 +1,6 @@
 #include "platform/data/scene_reader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -51,8 +52,8 @@ public:
         return root;
     }
 
-    // Points every waiting reference at its target. `findPath` resolves a path of names in
-    // the document, or gives the reason it cannot.
+    // Points every waiting reference at its target. `findPath` resolves the reference's path
+    // of names in the document, or gives the reason it cannot.
     template <class FindPath>
     void resolve(FindPath&& findPath) {
         for (const auto& p : pending_) {
@@ -65,7 +66,7 @@ public:
             } else {
                 what = "object at " + inQuotes(p.target);
                 std::string problem;
-                target = findPath(p.target, problem);
+                target = findPath(p, problem);
                 if (!target) {
                     diag_.error(p.place, p.object, "reference " + inQuotes(p.target) + " names no object: " + problem);
                     continue;
@@ -219,6 +220,7 @@ private:
                     if (value.is_boolean()) target->setEnabled(value.get<bool>());
                     else diag_.error(keyAt, name, "expected true or false, got " + describeJson(value));
                 } else if (key == "fields") {
+                    fields_.setHolder(&o);
                     fields_.readFields(type->fields(), type->self(*target), type->name, value, keyAt, name);
                 } else {
                     diag_.error(keyAt, name, "unknown key " + inQuotes(key) + " in a component" + didYouMean(key, kComponentKeys));
@@ -265,6 +267,22 @@ SceneObject* descend(SceneObject* from, std::string_view path, std::string& prob
     return from;
 }
 
+// A path that starts with "../" is relative to the object holding the field: each ".." climbs
+// one level from it. Leaves `path` at what follows the climb and returns where it starts, or
+// nullptr when it climbs past the top (`above` then counts how far).
+SceneObject* climb(const PendingRef& ref, std::string_view& path, int& above) {
+    SceneObject* at = ref.holder;
+    above = 0;
+    while (path == ".." || path.starts_with("../")) {
+        path.remove_prefix(std::min<std::size_t>(path.size(), 3));
+        if (at) at = at->parent();
+        else ++above;
+    }
+    return at;
+}
+
+bool isRelative(std::string_view path) { return path == ".." || path.starts_with("../"); }
+
 }  // namespace
 
 SceneReader::Result SceneReader::readScene(const json& document, std::string_view file,
@@ -287,8 +305,18 @@ SceneReader::Result SceneReader::readScene(const json& document, std::string_vie
             built.push_back(root.get());
             roots.push_back(std::move(root));
         }
-    build.resolve([&](const std::string& path, std::string& problem) -> SceneObject* {
-        std::string_view rest = trimLeadingSlash(path);
+    build.resolve([&](const PendingRef& ref, std::string& problem) -> SceneObject* {
+        std::string_view rest = ref.target;
+        if (isRelative(rest)) {
+            int above = 0;
+            if (SceneObject* from = climb(ref, rest, above)) return descend(from, rest, problem);
+            // Climbing out of a root reaches the scene: the rest names a root.
+            if (above > 0 || rest.empty()) {
+                problem = "\"..\" climbs above the scene's root objects";
+                return nullptr;
+            }
+        }
+        rest = trimLeadingSlash(rest);
         const auto slash = rest.find('/');
         const std::string_view first = rest.substr(0, slash);
         if (first.empty()) {
@@ -324,8 +352,15 @@ std::unique_ptr<SceneObject> SceneReader::readTemplate(const json& document, std
     }
     if (root) {
         SceneObject* top = root.get();
-        build.resolve([&](const std::string& path, std::string& problem) -> SceneObject* {
-            std::string_view rest = trimLeadingSlash(path);
+        build.resolve([&](const PendingRef& ref, std::string& problem) -> SceneObject* {
+            std::string_view rest = ref.target;
+            if (isRelative(rest)) {
+                int above = 0;
+                if (SceneObject* from = climb(ref, rest, above)) return descend(from, rest, problem);
+                problem = "\"..\" climbs above the template's root";
+                return nullptr;
+            }
+            rest = trimLeadingSlash(rest);
             if (rest == ".") return top;
             if (rest.starts_with("./")) rest.remove_prefix(2);
             return descend(top, rest, problem);

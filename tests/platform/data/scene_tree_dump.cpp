@@ -1,8 +1,9 @@
 // Prints every template and every scene of a content folder as the loader builds them: each
 // object's name, tag, layer, active flag and transform, and each component with every field
-// value (references as the path of their target, assets by name and by identity). Two
-// content folders that load to the same objects print the same text, however their files
-// are written; scripts/compare-scene-trees compares the shipped content with an earlier one.
+// value (references as the path of their target, assets by name and by identity within the
+// tree). Two content folders that load to the same objects print the same text, however
+// their files are written; scripts/compare-scene-trees compares the shipped content with an
+// earlier one.
 //
 //   scene_tree_dump [CONTENT_DIR] > trees.txt
 //
@@ -62,6 +63,9 @@ public:
 
     std::string tree(const SceneObject& o) {
         out_.str({});
+        // Assets are counted per tree, so that a tree prints the same whatever other trees
+        // the content has.
+        assets_.clear();
         object(o, 0);
         return out_.str();
     }
