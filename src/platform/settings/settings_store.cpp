@@ -119,24 +119,31 @@ struct SettingsStore::Impl {
             return false;
         }
         const std::string why = sqlite::errorText(db.get(), rc);
-        moveToMemory();
-        log.error("Settings store " + quoted(file) + ": " + std::string(operation) + " \"" + std::string(key) +
-                  "\" failed (" + why + "); settings are kept in memory for the rest of this run" +
-                  (db ? "" : ", but no store in memory can be made either"));
+        const std::string copyProblem = moveToMemory();
+        std::string line = "Settings store " + quoted(file) + ": " + std::string(operation) + " \"" + std::string(key) +
+                           "\" failed (" + why + "); settings are kept in memory for the rest of this run";
+        if (!copyProblem.empty()) line += ", starting empty: what the file holds cannot be read (" + copyProblem + ")";
+        if (!db) line += ", but no store in memory can be made either";
+        log.error(line);
         if (!db) return false;
         const int again = attempt();
         if (again != SQLITE_DONE) report(operation, key, again);
         return again == SQLITE_DONE;
     }
 
-    void moveToMemory() {
+    // Empty, or why what the file holds could not be taken along.
+    std::string moveToMemory() {
         inFile = false;
         auto copied = settings_file::copyToMemory(db.get());
-        // What the file holds cannot even be read: the run goes on from an empty store.
-        if (copied.outcome != settings_file::Outcome::Ready) copied = settings_file::openMemory();
+        std::string problem;
+        if (copied.outcome != settings_file::Outcome::Ready) {
+            problem = copied.reason;
+            copied = settings_file::openMemory();
+        }
         finalizeStatements();
         db = std::move(copied.db);
         if (db && !prepareStatements()) db.reset();
+        return problem;
     }
 
     void finalizeStatements() {
