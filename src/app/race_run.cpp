@@ -112,10 +112,6 @@ private:
 
 std::string timeText(float seconds) { return raceClockText(seconds); }
 
-}  // namespace
-
-namespace {
-
 std::string_view storedMode(const RaceOptions& o) { return o.mode == "TimeTrial" ? keys::mode::TimeTrial : keys::mode::Arcade; }
 
 }  // namespace
