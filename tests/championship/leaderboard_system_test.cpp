@@ -212,6 +212,25 @@ TEST_F(LeaderboardScene, ValidatingOnADamagedListKeepsEveryStoredCharacter) {
     EXPECT_EQ(read.entries[1], PlayerScoreCompare("-", "70000", "", 70000));
 }
 
+TEST_F(LeaderboardScene, ANameTypedInDigitsOnADamagedListIsShownWithItsRun) {
+    LeaderboardSystem& board = nameEntry({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 1, 1);
+    board.OffsetLetter = 0;
+    // BOB's record lost its last field.
+    store.setString(keys::trackLeaderboard("Track_Canyon"), "AAA,60000,,60000,BOB,90000,,");
+    store.setInt(keys::CurrentScore, 70000);
+    for (int i = 0; i < 5; ++i) {
+        board.AddLetter();
+        board.Display_Next_Letter();
+    }
+    ASSERT_EQ(name(board), "12345");
+    board.Validate();
+
+    LeaderboardSystem& page = leaderboardPage();
+    page.UpdateLeaderboard();
+    EXPECT_EQ(rows(*page.txt_OnLeaderboard_Name), (std::vector<std::string>{"AAA", "12345"}));
+    EXPECT_EQ(rows(*page.txt_OnLeaderboard_Score), (std::vector<std::string>{"01:00:000", "01:10:000"}));
+}
+
 TEST_F(LeaderboardScene, TheRunsTimeIsShownFromTheStoredRoundedMilliseconds) {
     LeaderboardSystem& board = nameEntry(kAlphabet);
     struct Case {
