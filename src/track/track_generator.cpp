@@ -6,20 +6,13 @@
 #include "track/track_reader.hpp"
 
 namespace tarmac::track {
-namespace {
-
-// "tracks/oval.json" for a source in the content folder's tracks: the file as the list names it.
-std::string sourceLabel(const std::filesystem::path& source) {
-    return (source.parent_path().filename() / source.filename()).generic_string();
-}
-
-}  // namespace
 
 void installTrackGenerator(SceneGenerators& generators, AssetLibrary& assets, int minGridSlots) {
     generators.addGenerator("track", [&assets, minGridSlots](const std::filesystem::path& source, Log& log) {
         TrackSceneOptions options;
         options.minGridSlots = minGridSlots;
-        return buildTrackSceneFile(source, sourceLabel(source), assets, log, options);
+        // Named by its whole path: a designer's file may be anywhere.
+        return buildTrackSceneFile(source, source.string(), assets, log, options);
     });
 }
 

@@ -63,7 +63,7 @@ TEST(TrackGenerator, ABrokenFileIsOneLineNamedAsTheCallerLabelsItAndNoScene) {
     EXPECT_FALSE(assets.find<render::Mesh>("Mine/Road_0"));
 }
 
-TEST(TrackGenerator, TheSceneListGeneratorNamesTheFileAsTheListDoes) {
+TEST(TrackGenerator, TheSceneListGeneratorNamesTheFileByItsPath) {
     const DesignerFolder folder(R"({"name": "Mine", "laps": 0, "points": [[0, 0, 0], [20, 0, 0], [20, 0, 15], [0, 0, 15]]})");
     SceneGenerators generators;
     AssetLibrary assets;
@@ -73,7 +73,7 @@ TEST(TrackGenerator, TheSceneListGeneratorNamesTheFileAsTheListDoes) {
     Log log{64, false};
     EXPECT_FALSE((*generator)(folder.file, log));
     const std::vector<std::string> expected = {
-        folder.dir.filename().string() + "/mine.json: /laps: expected a whole number from 1 to 99, got 0"};
+        folder.file.string() + ": /laps: expected a whole number from 1 to 99, got 0"};
     EXPECT_EQ(errorLines(log), expected);
 }
 
