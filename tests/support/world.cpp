@@ -59,7 +59,7 @@ Audio& World::audio() const { return need(audio_, "sound"); }
 Input& World::input() const { return need(input_, "the input service"); }
 ScriptedInput& World::scripted() const { return need(scripted_, "a scripted input device"); }
 ui::DrawList& World::drawList() const { return need(drawList_, "a draw list"); }
-ui::UiSystem& World::ui() const { return need(ui_, "the interface system"); }
+ui::UiSystem& World::uiSystem() const { return need(ui_, "the interface system"); }
 
 int World::framesIn(double seconds) const { return static_cast<int>(std::lround(seconds / step())); }
 

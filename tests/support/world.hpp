@@ -85,7 +85,7 @@ private:
 public:
     Engine& engine;
 
-    Scene& scene() { return engine.scene(); }
+    Scene& scene() const { return engine.scene(); }
     // A fresh directory, removed with everything in it when the world goes.
     const TempDir& dir() const { return *dir_; }
 
@@ -97,7 +97,7 @@ public:
     Input& input() const;
     ScriptedInput& scripted() const;
     ui::DrawList& drawList() const;
-    ui::UiSystem& ui() const;
+    ui::UiSystem& uiSystem() const;
 
     // --- time ---------------------------------------------------------------------------
     double step() const { return engine.options().fixedFrameDuration; }
