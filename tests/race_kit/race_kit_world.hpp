@@ -24,7 +24,7 @@ namespace tarmac::race_kit_test {
 
 inline constexpr double kStep = 0.02;
 inline constexpr int kFramesPerSecond = 50;
-inline const std::vector<std::string> kShippedTracks{"Speedway", "Hairpins", "Hillside", "Dunes"};
+using test::kShippedTracks;
 inline constexpr std::string_view kPage5 = "RaceKit/Canvas_MainMenu/Page5";
 
 // What the menus store before a track scene is loaded.

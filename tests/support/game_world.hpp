@@ -18,6 +18,8 @@
 // Only tests that link the game set-up (tarmac_game_setup) may include it.
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/game_setup.hpp"
 #include "platform/data/template_library.hpp"
@@ -34,6 +36,9 @@ struct GameWorldOptions {
     std::filesystem::path contentDir{};
     app::RegisterGameComponents components{};
 };
+
+// The tracks the content ships.
+inline const std::vector<std::string> kShippedTracks{"Speedway", "Hairpins", "Hillside", "Dunes"};
 
 // The content folder of the source tree.
 inline std::filesystem::path sourceContentDir() { return std::filesystem::path(TARMAC_SOURCE_DIR) / "content"; }

@@ -15,7 +15,7 @@
 
 namespace tarmac::whole_race_test {
 
-inline const std::vector<std::string> kShippedTracks{"Speedway", "Hairpins", "Hillside", "Dunes"};
+using test::kShippedTracks;
 // One car template per slot, so that every shipped car races.
 inline const std::vector<int> kMixedGrid{0, 1, 2, 3};
 inline constexpr int kLaps = 3;
