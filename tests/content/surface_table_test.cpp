@@ -28,7 +28,8 @@ TEST_F(SurfaceTableTest, ListsEverySurfaceOfTheTracksOnceWithAsphaltAsTheFallbac
     EXPECT_EQ(tags, kSurfaces);
     float lightest = 1e9f;
     for (const std::string& name : kShippedCars)
-        if (const SceneObject* car = templates().find(name)) lightest = std::min(lightest, car->get<Rigidbody>()->mass());
+        if (const SceneObject* car = templates().find(name))
+            lightest = std::min(lightest, car->get<Rigidbody>()->mass());
     for (const _Surface& s : grip->listOfSurface) {
         SCOPED_TRACE(s._Tag);
         EXPECT_GT(s.BrakeForce, 0);

@@ -24,7 +24,8 @@ World::World(const WorldOptions& options)
     // In the game's order: settings, input, physics, sound, interface.
     if (options.store == StoreIn::Memory) engine.provide(SettingsStore::openInMemory(engine.log()));
     if (options.store == StoreIn::TempDir) engine.provide(SettingsStore::open(*dir_ / "settings.db", engine.log()));
-    if (options.input) scripted_ = &engine.provide(std::make_unique<Input>()).addDevice(std::make_unique<ScriptedInput>());
+    if (options.input)
+        scripted_ = &engine.provide(std::make_unique<Input>()).addDevice(std::make_unique<ScriptedInput>());
     if (options.physics) PhysicsWorld::install(engine);
     if (options.audio) engine.provide(std::make_unique<Audio>());
     if (options.ui) {

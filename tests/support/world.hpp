@@ -24,10 +24,18 @@
 //
 //   class PadTest : public ::testing::Test, public test::World {
 //   protected:
-//       PadTest() : World({.step = 0.1, .store = StoreIn::Nowhere, .physics = false, .audio = false, .ui = false}) {}
+//       // Only the input service, ten frames a second.
+//       PadTest()
+//           : World({.step = 0.1, .store = test::StoreIn::Nowhere, .physics = false, .audio = false, .ui = false}) {}
 //   };
 //
-// A game on the shipped content, with every game component, is support/game_world.hpp: the
+//   TEST_F(PadTest, AHeldButtonReadsAsHeldFromTheNextFrame) {
+//       scripted().press(KeyCode::Joystick1Button16);
+//       frames(1);
+//       EXPECT_TRUE(input().held(KeyCode::Joystick1Button16));
+//   }
+//
+// A game on the shipped content, with its component classes, is support/game_world.hpp: the
 // same world around the engine the game's own set-up builds.
 #include <cstdint>
 #include <functional>
@@ -121,8 +129,7 @@ public:
     // top left corner in pixels from the parent's, y down.
     SceneObject& makeElement(SceneObject& parent, const std::string& name, Vec2 topLeft = {0, 0},
                              Vec2 size = {100, 40});
-    ui::Button& makeButton(SceneObject& parent, const std::string& name, Vec2 topLeft = {0, 0},
-                           Vec2 size = {100, 40});
+    ui::Button& makeButton(SceneObject& parent, const std::string& name, Vec2 topLeft = {0, 0}, Vec2 size = {100, 40});
     // "EventSystem" with the standalone input module.
     ui::EventSystem& makeEventSystem();
     // The interface counts from the top left, y down; the input service from the bottom left.

@@ -76,7 +76,10 @@ TEST(World, InterfaceBuildersPlaceInScreenPixelsAndClicksFindThem) {
     };
     for (const Case c : {Case{1280, 720}, Case{1920, 1080}}) {
         SCOPED_TRACE(c.height);
-        World world({.store = StoreIn::Nowhere, .physics = false, .audio = false, .screenWidth = c.width,
+        World world({.store = StoreIn::Nowhere,
+                     .physics = false,
+                     .audio = false,
+                     .screenWidth = c.width,
                      .screenHeight = c.height});
         world.makeEventSystem();
         ui::Button& button = world.makeButton(world.makeCanvas(), "btn_Play", {100, 50}, {200, 60});

@@ -12,7 +12,12 @@ namespace {
 class InputBindingTest : public ::testing::Test, public test::World {
 protected:
     InputBindingTest()
-        : World({.step = 0.1, .seed = 1, .store = test::StoreIn::Nowhere, .physics = false, .audio = false, .ui = false}) {}
+        : World({.step = 0.1,
+                 .seed = 1,
+                 .store = test::StoreIn::Nowhere,
+                 .physics = false,
+                 .audio = false,
+                 .ui = false}) {}
 
     static VirtualAxis keyAxis(const char* name, KeyCode positive) {
         VirtualAxis a;
@@ -53,7 +58,7 @@ TEST_F(InputBindingTest, AVirtualAxisDefinedLaterTakesOverAKeyName) {
     InputBinding binding;
     scripted().press(KeyCode::Space);
     engine.frame();
-    EXPECT_EQ(binding.axis(input(), "Space"), 1.0f);  // the key itself
+    EXPECT_EQ(binding.axis(input(), "Space"), 1.0f);   // the key itself
     input().defineAxis(keyAxis("Space", KeyCode::Q));  // a virtual axis of that name wins
     engine.frame();
     EXPECT_EQ(binding.axis(input(), "Space"), 0.0f);

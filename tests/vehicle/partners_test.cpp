@@ -2,9 +2,9 @@
 // manager and the respawn queue.
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
-#include "test_car.hpp"
 #include "race/game_manager.hpp"
 #include "race/respawn_order.hpp"
+#include "test_car.hpp"
 
 namespace tarmac::vehicle_test {
 namespace {

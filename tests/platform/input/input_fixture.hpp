@@ -9,7 +9,12 @@ namespace tarmac::testing {
 class InputFixture : public ::testing::Test, public test::World {
 protected:
     InputFixture()
-        : World({.step = 0.1, .seed = 1, .store = test::StoreIn::Nowhere, .physics = false, .audio = false, .ui = false}) {}
+        : World({.step = 0.1,
+                 .seed = 1,
+                 .store = test::StoreIn::Nowhere,
+                 .physics = false,
+                 .audio = false,
+                 .ui = false}) {}
 };
 
 }  // namespace tarmac::testing

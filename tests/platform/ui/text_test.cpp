@@ -34,7 +34,8 @@ protected:
     }
     Box bounds(std::size_t first = 0, std::size_t count = std::string::npos) const {
         Box b;
-        for (std::size_t i = first; i < drawList().quads.size() && i - first < count; ++i) b.add(drawList().quads[i].rect);
+        for (std::size_t i = first; i < drawList().quads.size() && i - first < count; ++i)
+            b.add(drawList().quads[i].rect);
         return b;
     }
     float lineHeight(int size) {
