@@ -1,9 +1,9 @@
 // The drive step runs once per physics step for every car: it must not allocate. This
 // executable counts every allocation made through the global operator new.
-#include <memory>
+#include <new>
 
 #include "support/alloc_counter.hpp"
-#include "car_fixture.hpp"
+#include "test_car.hpp"
 
 namespace tarmac::vehicle_test {
 namespace {
@@ -21,18 +21,20 @@ protected:
 };
 
 TEST_F(DriveAllocationTest, TheCounterSeesAllocations) {
+    // A direct call: clang may leave out the allocation of a new-expression whose object
+    // does not escape, as the language allows, but not a call of operator new.
     const long before = test::allocationCount();
-    auto probe = std::make_unique<int>(1);
+    void* probe = ::operator new(sizeof(int));
     EXPECT_GT(test::allocationCount(), before);
-    EXPECT_EQ(*probe, 1);
+    ::operator delete(probe);
 }
 
 TEST_F(DriveAllocationTest, APlayerCarDrivingOnItsBindingsAllocatesNothing) {
     storeFactoryBindings();
     TestCar t = spawnCar({.initInputs = true});
-    keys.press(KeyCode::UpArrow);
-    keys.press(KeyCode::RightArrow);
-    keys.setAxis("Joystick1Axis6", 1);
+    scripted().press(KeyCode::UpArrow);
+    scripted().press(KeyCode::RightArrow);
+    scripted().setAxis("Joystick1Axis6", 1);
     seconds(1.5f);  // at speed, steering, the skid sound on
     ASSERT_GT(t.speed(), 1.0f);
     EXPECT_EQ(allocationsOfSteps(*t.car, 50), 0);
