@@ -32,7 +32,6 @@ struct BodyState;
 struct ColliderLink;
 struct MeshData;
 class RayIndex;
-struct RayResult;
 class WorldImpl;
 
 // What a Bullet collision object stands for; stored as its user pointer.
