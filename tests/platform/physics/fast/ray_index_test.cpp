@@ -335,8 +335,8 @@ TEST_P(RayIndexTest, LevelRaysOverEmptyColumnsBesidePanelsMatchEveryTriangleTrie
 }
 
 TEST_P(RayIndexTest, StaticShapesAreMetOnlyByRaysOfTheirLayersFewOrMany) {
-    // Static boxes in a row along x, on layers 3 and 4 in turn: first few of them (tried one
-    // after the other), then many (in a tree).
+    // Static boxes in a row along x, on layers 3 and 4 in turn: first few of them, then many,
+    // so that the box about them all reaches far along the row.
     for (const int count : {4, 24}) {
         SCOPED_TRACE(count);
         std::vector<SceneObject*> boxes;
@@ -378,8 +378,8 @@ TEST_P(RayIndexTest, StaticShapesAreMetOnlyByRaysOfTheirLayersFewOrMany) {
 }
 
 TEST_P(RayIndexTest, AFewStaticShapesAreMetAsTheSameShapesAmongMany) {
-    // Six boxes and balls over a patch of ground, alone (tried one by one) and among twenty
-    // more far away (in a tree): rays about the six see the same in both.
+    // Six boxes and balls over a patch of ground, alone and among twenty more far away (which
+    // widen the box about all static shapes): rays about the six see the same in both.
     auto build = [](Engine& world, bool crowd) {
         Scene& scene = world.scene();
         Random place(13);
