@@ -230,6 +230,25 @@ private:
     Sequence I_AllowRandomCarValue();
     Sequence RepawnInitialization();
     Sequence KVR_I_audioFadeIn();
+
+    // The parts of the drive step, in the order KVR_carV1 runs them (car_drive*.cpp).
+    struct DriveStep;
+    void askForRespawn(const DriveStep& step);
+    void leanBody(const DriveStep& step);
+    void holdOnWheels(DriveStep& step);
+    void compressSpring(std::size_t wheel, float distance, float h);
+    void blendSpringDirection(float speed, bool coasting, float slope, float h);
+    void checkLanding(const DriveStep& step);
+    void coastInTheAir(float h);
+    void dragAndDrive(DriveStep& step);
+    void driftOnFullLock(const DriveStep& step);
+    void steerFrontWheels(float h);
+    void tuneEngine(const DriveStep& step);
+    float chooseDirection(const DriveStep& step);
+    void rollOrHold(DriveStep& step);
+    void spinWheels(float forwardSpeed, float h);
+    void turnBody(DriveStep& step, float boost);
+    void countStuckTime(const DriveStep& step, float nowSpeed);
 };
 
 }  // namespace tarmac
