@@ -231,24 +231,26 @@ private:
     Sequence RepawnInitialization();
     Sequence KVR_I_audioFadeIn();
 
-    // The parts of the drive step, in the order KVR_carV1 runs them (car_drive*.cpp).
+    // The parts of the drive step, in the order KVR_carV1 runs them. Each is defined and called
+    // in one file only (car_drive.cpp; the suspension's in car_drive_suspension.cpp), and inline
+    // so that it folds back into the step: the split costs the hot path no calls.
     struct DriveStep;
-    void askForRespawn(const DriveStep& step);
-    void leanBody(const DriveStep& step);
-    void holdOnWheels(DriveStep& step);
-    void compressSpring(std::size_t wheel, float distance, float h);
-    void blendSpringDirection(float speed, bool coasting, float slope, float h);
-    void checkLanding(const DriveStep& step);
-    void coastInTheAir(float h);
-    void dragAndDrive(DriveStep& step);
-    void driftOnFullLock(const DriveStep& step);
-    void steerFrontWheels(float h);
-    void tuneEngine(const DriveStep& step);
-    float chooseDirection(const DriveStep& step);
-    void rollOrHold(DriveStep& step);
-    void spinWheels(float forwardSpeed, float h);
-    void turnBody(DriveStep& step, float boost);
-    void countStuckTime(const DriveStep& step, float nowSpeed);
+    inline void askForRespawn(const DriveStep& step);
+    inline void leanBody(const DriveStep& step);
+    void holdOnWheels(DriveStep& step);  // the suspension
+    inline void compressSpring(std::size_t wheel, float distance, float h);
+    inline void blendSpringDirection(float speed, bool coasting, float slope, float h);
+    inline void checkLanding(const DriveStep& step);
+    inline void coastInTheAir(float h);
+    inline void dragAndDrive(DriveStep& step);
+    inline void driftOnFullLock(const DriveStep& step);
+    inline void steerFrontWheels(float h);
+    inline void tuneEngine(const DriveStep& step);
+    inline float chooseDirection(const DriveStep& step);
+    inline void rollOrHold(DriveStep& step);
+    inline void spinWheels(float forwardSpeed, float h);
+    inline void turnBody(DriveStep& step, float boost);
+    inline void countStuckTime(const DriveStep& step, float nowSpeed);
 };
 
 }  // namespace tarmac

@@ -1,7 +1,7 @@
 // The drive step of CarController, once per physics step: commands, body lean, suspension,
-// drag and drive, drift, engine pitch, turning, speed cap and the stuck timer. The wheels'
-// part (suspension and the visible wheels) is in car_drive_wheels.cpp. It allocates nothing:
-// every state it smooths lives in the component's fields, the rest in the step on the stack.
+// drag and drive, drift, engine pitch, turning, speed cap and the stuck timer; the suspension
+// is in car_drive_suspension.cpp. It allocates nothing: every state it smooths lives in the
+// component's fields, the rest in the step on the stack.
 #include <cmath>
 
 #include "platform/audio/audio_source.hpp"
@@ -204,6 +204,18 @@ void CarController::driftOnFullLock(const DriveStep& step) {
     }
 }
 
+// The front wheels turn with the steering command.
+void CarController::steerFrontWheels(float h) {
+    float& steer = tmpAngle[1];
+    steer = moveTowards(steer, btn_Rotation > 0 ? 20.0f : (btn_Rotation < 0 ? -20.0f : 0.0f), 100 * h);
+    if (steer != applied_.steer || applied_.steerRotation == Quat(0, 0, 0, 0)) {
+        applied_.steer = steer;
+        applied_.steerRotation = quatFromEuler(Vec3(0, steer, 0));
+    }
+    for (std::size_t i = 0; i < 2 && i < Wheel_X_Rotate.size(); ++i)
+        if (Wheel_X_Rotate[i]) Wheel_X_Rotate[i]->transform().setLocalRotation(applied_.steerRotation);
+}
+
 // Engine pitch: revs with the throttle on the grid, with the speed in the race.
 void CarController::tuneEngine(const DriveStep& step) {
     if (!audio_) return;
@@ -248,6 +260,19 @@ void CarController::rollOrHold(DriveStep& step) {
         tmprotate = moveTowards(tmprotate, 1, 4 * h);
         spinWheels(lv.z, h);
     }
+}
+
+// The visible wheels spin with the forward speed: 0 and 2 forwards about their own x axis,
+// 1 and 3 mirrored.
+void CarController::spinWheels(float forwardSpeed, float h) {
+    const float spin = 1000 * h * forwardSpeed;
+    const Quat forwards = glm::angleAxis(glm::radians(spin), kRight);
+    const Quat mirrored(forwards.w, -forwards.x, -forwards.y, -forwards.z);  // the same turn backwards
+    for (std::size_t i = 0; i < Wheel_Z_Rotate.size() && i < 4; ++i)
+        if (Wheel_Z_Rotate[i]) {
+            Transform& wheel = Wheel_Z_Rotate[i]->transform();
+            wheel.setLocalRotation(wheel.localRotation() * (i % 2 == 0 ? forwards : mirrored));
+        }
 }
 
 // Turning: the steering, scaled by direction, boost and authority, and the turn off a wall.

@@ -1,5 +1,5 @@
-// The wheels' part of the drive step: the spring-damper suspension on one ray per wheel, and
-// the visible wheels (their height over the ground, the front wheels' steering, the spin).
+// The suspension part of the drive step: the spring-damper wheels on one ray each, and the
+// height of each visible wheel over the ground it meets.
 #include <cmath>
 
 #include "platform/core/scene_object.hpp"
@@ -144,31 +144,6 @@ void CarController::blendSpringDirection(float speed, bool coasting, float slope
         Slide_01 = moveTowards(Slide_01, 1, rate);
         Slide_02 = moveTowards(Slide_02, 0, rate);
     }
-}
-
-// The front wheels turn with the steering command.
-void CarController::steerFrontWheels(float h) {
-    float& steer = tmpAngle[1];
-    steer = moveTowards(steer, btn_Rotation > 0 ? 20.0f : (btn_Rotation < 0 ? -20.0f : 0.0f), 100 * h);
-    if (steer != applied_.steer || applied_.steerRotation == Quat(0, 0, 0, 0)) {
-        applied_.steer = steer;
-        applied_.steerRotation = quatFromEuler(Vec3(0, steer, 0));
-    }
-    for (std::size_t i = 0; i < 2 && i < Wheel_X_Rotate.size(); ++i)
-        if (Wheel_X_Rotate[i]) Wheel_X_Rotate[i]->transform().setLocalRotation(applied_.steerRotation);
-}
-
-// The visible wheels spin with the forward speed: 0 and 2 forwards about their own x axis,
-// 1 and 3 mirrored.
-void CarController::spinWheels(float forwardSpeed, float h) {
-    const float spin = 1000 * h * forwardSpeed;
-    const Quat forwards = glm::angleAxis(glm::radians(spin), kRight);
-    const Quat mirrored(forwards.w, -forwards.x, -forwards.y, -forwards.z);  // the same turn backwards
-    for (std::size_t i = 0; i < Wheel_Z_Rotate.size() && i < 4; ++i)
-        if (Wheel_Z_Rotate[i]) {
-            Transform& wheel = Wheel_Z_Rotate[i]->transform();
-            wheel.setLocalRotation(wheel.localRotation() * (i % 2 == 0 ? forwards : mirrored));
-        }
 }
 
 }  // namespace tarmac
