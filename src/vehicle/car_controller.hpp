@@ -237,7 +237,7 @@ private:
     struct DriveStep;
     inline void askForRespawn(const DriveStep& step);
     inline void leanBody(const DriveStep& step);
-    void holdOnWheels(DriveStep& step);  // the suspension
+    void holdOnWheels(const DriveStep& step);  // the suspension
     inline void compressSpring(std::size_t wheel, float distance, float h);
     inline void blendSpringDirection(float speed, bool coasting, float slope, float h);
     inline void checkLanding(const DriveStep& step);

@@ -52,6 +52,7 @@ void CarController::KVR_carV1() {
         leanBody(step);
 
         step.physics = PhysicsWorld::of(engine());
+        step.lv = step.self.inverseTransformDirection(step.v);
         holdOnWheels(step);
         checkLanding(step);
 

@@ -25,7 +25,7 @@ struct CarController::DriveStep {
     const float speed;  // |v|
     const drive::PlayerDevices* player = nullptr;  // a player's keys and pad; none for a CPU car
     const PhysicsWorld* physics = nullptr;
-    Vec3 lv{0};         // v in the car's own axes, taken as the suspension starts
+    Vec3 lv{0};         // v in the car's own axes, taken before the suspension
     float topSpeed = 0;
 
     // The body's rotation, read from the physics pose at most once until the pose changes.

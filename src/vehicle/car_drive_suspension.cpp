@@ -74,11 +74,10 @@ void placeVisibleWheel(Transform& visible, const RaycastHit& hit, float lift, fl
 
 // Suspension: one ray per wheel; a wheel on the ground pushes the body up with its spring and
 // damper and is counted. A wheel on a wall stops the drive for the step and ends the loop.
-void CarController::holdOnWheels(DriveStep& step) {
+void CarController::holdOnWheels(const DriveStep& step) {
     const PhysicsWorld* physics = step.physics;
     const float h = step.h;
     NumberOfWheelThatTouchGround = 0;
-    step.lv = step.self.inverseTransformDirection(step.v);
     StopAcceleration = false;
     // The slope under the body is only used by a slow car coasting: the ray is cast then.
     const float speed = step.speed;
