@@ -231,9 +231,9 @@ private:
     Sequence RepawnInitialization();
     Sequence KVR_I_audioFadeIn();
 
-    // The parts of the drive step, in the order KVR_carV1 runs them. Each is defined and called
-    // in one file only (car_drive.cpp; the suspension's in car_drive_suspension.cpp), and inline
-    // so that it folds back into the step: the split costs the hot path no calls.
+    // The parts of the drive step, in the order KVR_carV1 runs them. Each is defined in, and
+    // called only from, car_drive.cpp (the suspension's parts car_drive_suspension.cpp); inline,
+    // so that they fold back into the step and the split adds no call but the suspension's.
     struct DriveStep;
     inline void askForRespawn(const DriveStep& step);
     inline void leanBody(const DriveStep& step);
