@@ -130,7 +130,11 @@ constexpr std::string binding(int player, std::string_view deviceName, std::stri
 
 // When this binding is absent, the default bindings of both players are written.
 inline constexpr std::string_view BindingsSentinel = "PP_1_Desktop_Left";
+// clang 14 cannot evaluate libstdc++'s short-string buffer in a constant expression; there
+// the settings keys test makes the same check at run time.
+#ifndef __clang__
 static_assert(binding(1, device::Desktop, action::Left) == BindingsSentinel);
+#endif
 
 // The value stored under CurrentScore for a finishing time: seconds * 1000 rounded to the
 // nearest integer, an exact half going to the even neighbour. The product is formed in

@@ -18,8 +18,6 @@
 namespace tarmac::test {
 namespace {
 
-constexpr BindingDevice kDevices[] = {BindingDevice::Desktop, BindingDevice::Pad};
-
 BindingAction actionAt(int i) { return static_cast<BindingAction>(i); }
 
 class BindingsStore : public ::testing::Test {

@@ -1,6 +1,6 @@
 // The drive step runs once per physics step for every car: it must not allocate. This
 // executable counts every allocation made through the global operator new.
-#include <memory>
+#include <new>
 
 #include "support/alloc_counter.hpp"
 #include "car_fixture.hpp"
@@ -21,10 +21,12 @@ protected:
 };
 
 TEST_F(DriveAllocationTest, TheCounterSeesAllocations) {
+    // A direct call: clang may leave out the allocation of a new-expression whose object
+    // does not escape, as the language allows, but not a call of operator new.
     const long before = test::allocationCount();
-    auto probe = std::make_unique<int>(1);
+    void* probe = ::operator new(sizeof(int));
     EXPECT_GT(test::allocationCount(), before);
-    EXPECT_EQ(*probe, 1);
+    ::operator delete(probe);
 }
 
 TEST_F(DriveAllocationTest, APlayerCarDrivingOnItsBindingsAllocatesNothing) {
