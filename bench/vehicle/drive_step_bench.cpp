@@ -30,7 +30,7 @@ struct DriveWorld {
         car = world.spawnCar();
         // The ray index is built by the first cast: build it here, outside any drive step, so
         // that profiles of the step show only its steady cost.
-        benchmark::DoNotOptimize(world.physics.raycast(Vec3(0, 5, 0), -kUp, 10, LayerMask::all()));
+        benchmark::DoNotOptimize(world.physics().raycast(Vec3(0, 5, 0), -kUp, 10, LayerMask::all()));
         world.engine.runFrames(25);
         if (motion != Motion::Resting) {
             car.car->Btn_AccelerationActivate();
@@ -85,7 +85,7 @@ void BM_OwnRayCasts(benchmark::State& state) {
     DriveWorld w(static_cast<Motion>(state.range(0)));
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        castOwnRays(w.world.physics, *w.car.car, *w.car.body);
+        castOwnRays(w.world.physics(), *w.car.car, *w.car.body);
         state.SetIterationTime(secondsOf(Clock::now() - t0));
         w.world.engine.frame();
         w.keepOnTheGround();

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/core/math.hpp"
 
 namespace tarmac::track {
@@ -15,7 +13,14 @@ namespace tarmac::track {
 // about 4.5 m/s (the speed read-out shows 200 there): a road is a few car widths across.
 inline constexpr float kMinWidth = 1.0f;
 inline constexpr float kMaxWidth = 6.0f;
+inline constexpr float kMaxBank = 30.0f;  // degrees either way
 inline constexpr int kMinPoints = 4;
+// Bounds that keep every track quick to check and build: the shipped laps are about 200 m
+// long and lie within 50 m of the origin.
+inline constexpr int kMaxPoints = 500;
+inline constexpr float kMaxCoordinate = 1000.0f;    // metres from the origin, on each axis
+inline constexpr float kMaxRouteLength = 2000.0f;   // metres through the control points
+inline constexpr float kMinPointSpacing = 0.1f;     // metres between neighbouring control points
 
 struct ControlPoint {
     Vec3 position{0};
@@ -66,18 +71,6 @@ struct TrackDescription {
     // Distance from the first control point to the start line, along the route.
     float startOffset = 0;
 };
-
-struct ParseResult {
-    TrackDescription track;
-    // Each error names the file and, where it applies, the control point ("oval.json: point 3: ...").
-    std::vector<std::string> errors;
-    bool ok() const { return errors.empty(); }
-};
-
-// Reads and checks a track document; `fileName` only labels the errors.
-ParseResult parseTrack(const nlohmann::json& document, const std::string& fileName);
-// Reads a track file from disk (a syntax error is reported with its line and column).
-ParseResult loadTrackFile(const std::string& path);
 
 // Surface and sides in force at control point i.
 const Stretch& stretchAt(const TrackDescription& track, int pointIndex);

@@ -1,27 +1,29 @@
 #include "track/track_generator.hpp"
 
-#include <algorithm>
-
 #include "platform/core/log.hpp"
 #include "platform/data/asset_library.hpp"
 #include "platform/data/scene_generators.hpp"
-#include "track/track_scene.hpp"
+#include "track/track_reader.hpp"
 
 namespace tarmac::track {
 
 void installTrackGenerator(SceneGenerators& generators, AssetLibrary& assets, int minGridSlots) {
-    generators.addGenerator("track", [&assets, minGridSlots](const std::filesystem::path& source, Log& log) -> std::optional<nlohmann::json> {
-        ParseResult parsed = loadTrackFile(source.string());
-        if (!parsed.ok()) {
-            for (const auto& e : parsed.errors) log.error("Track: " + e);
-            return std::nullopt;
-        }
-        parsed.track.gridSlots = std::max(parsed.track.gridSlots, minGridSlots);
-        BuiltTrack built = buildTrackScene(parsed.track);
-        for (auto& [name, mesh] : built.meshes) assets.add<render::Mesh>(name, mesh);
-        for (auto& [name, mesh] : built.collisionMeshes) assets.add<TriangleMesh>(name, mesh);
-        return std::move(built.scene);
+    generators.addGenerator("track", [&assets, minGridSlots](const std::filesystem::path& source, Log& log) {
+        TrackSceneOptions options;
+        options.minGridSlots = minGridSlots;
+        // Named by its whole path: a designer's file may be anywhere.
+        return buildTrackSceneFile(source, source.string(), assets, log, options);
     });
+}
+
+std::optional<nlohmann::json> buildTrackSceneFile(const std::filesystem::path& path, std::string_view label,
+                                                  AssetLibrary& assets, Log& log, const TrackSceneOptions& options) {
+    const auto track = loadTrackFile(path, label, log);
+    if (!track) return std::nullopt;
+    BuiltTrack built = buildTrackScene(*track, options);
+    for (auto& [name, mesh] : built.meshes) assets.add<render::Mesh>(name, mesh);
+    for (auto& [name, mesh] : built.collisionMeshes) assets.add<TriangleMesh>(name, mesh);
+    return std::move(built.scene);
 }
 
 }  // namespace tarmac::track

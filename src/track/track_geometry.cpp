@@ -6,6 +6,9 @@
 namespace tarmac::track {
 namespace {
 
+// More samples than a span of the longest route allowed needs at any spacing used.
+constexpr int kMaxSpanSteps = 1 << 16;
+
 const ControlPoint& at(const std::vector<ControlPoint>& p, int i) {
     const int n = static_cast<int>(p.size());
     return p[((i % n) + n) % n];
@@ -23,17 +26,6 @@ Vec3 catmullRomTangent(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
                    3.0f * (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t2);
 }
 
-bool segmentsCross2d(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-    auto cross = [](float ax, float az, float bx, float bz) { return ax * bz - az * bx; };
-    const float d1 = cross(b.x - a.x, b.z - a.z, c.x - a.x, c.z - a.z);
-    const float d2 = cross(b.x - a.x, b.z - a.z, d.x - a.x, d.z - a.z);
-    const float d3 = cross(d.x - c.x, d.z - c.z, a.x - c.x, a.z - c.z);
-    const float d4 = cross(d.x - c.x, d.z - c.z, b.x - c.x, b.z - c.z);
-    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
-}
-
-std::string pointLabel(int i) { return "point " + std::to_string(i); }
-
 }  // namespace
 
 Vec3 splinePoint(const std::vector<ControlPoint>& p, float u) {
@@ -50,8 +42,10 @@ Centerline sampleCenterline(const TrackDescription& track, float spacing) {
     for (int i = 0; i < n; ++i) {
         const Vec3 p0 = at(p, i - 1).position, p1 = at(p, i).position, p2 = at(p, i + 1).position,
                    p3 = at(p, i + 2).position;
-        // Steps by the chord; the spline is close enough to it for an even spread.
-        const int steps = std::max(1, static_cast<int>(std::ceil(glm::length(p2 - p1) / spacing)));
+        // Steps by the chord; the spline is close enough to it for an even spread. The reader
+        // bounds the route; the cap keeps the conversion defined for any other description.
+        const float chordSteps = std::ceil(glm::length(p2 - p1) / spacing);
+        const int steps = chordSteps < static_cast<float>(kMaxSpanSteps) ? std::max(1, static_cast<int>(chordSteps)) : kMaxSpanSteps;
         for (int s = 0; s < steps; ++s) {
             const float t = static_cast<float>(s) / static_cast<float>(steps);
             TrackSample sample;
@@ -87,49 +81,6 @@ const TrackSample& sampleAt(const Centerline& line, float distance) {
     auto it = std::upper_bound(line.samples.begin(), line.samples.end(), d,
                                [](float v, const TrackSample& s) { return v < s.distance; });
     return it == line.samples.begin() ? line.samples.front() : *(it - 1);
-}
-
-std::vector<std::string> checkGeometry(const TrackDescription& track, const std::string& fileName) {
-    std::vector<std::string> errors;
-    const Centerline line = sampleCenterline(track, 0.4f);
-    const auto& s = line.samples;
-    const std::size_t n = s.size();
-    if (n < 3) return errors;
-
-    // Bends tighter than half the road width fold the inner edge over itself.
-    std::vector<bool> reported(track.points.size(), false);
-    for (std::size_t k = 0; k < n; ++k) {
-        const auto& a = s[(k + n - 1) % n];
-        const auto& b = s[k];
-        const auto& c = s[(k + 1) % n];
-        const float turn = std::acos(std::clamp(glm::dot(a.tangent, c.tangent), -1.0f, 1.0f));
-        const float run = glm::length(c.position - a.position);
-        if (turn < 1e-4f) continue;
-        const float radius = run / turn;
-        if (radius < b.width * 0.5f && !reported[b.point]) {
-            reported[b.point] = true;
-            errors.push_back(fileName + ": " + pointLabel(b.point) + ": bend radius " +
-                             std::to_string(static_cast<int>(radius)) + " m is too tight for a road " +
-                             std::to_string(static_cast<int>(b.width)) + " m wide (needs at least half the width)");
-        }
-    }
-
-    // Parts of the line that cross each other at about the same height (a bridge may pass over).
-    constexpr float kClearance = 0.8f;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vec3 a = s[i].position, b = s[(i + 1) % n].position;
-        for (std::size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue;  // neighbours across the seam
-            const Vec3 c = s[j].position, d = s[(j + 1) % n].position;
-            if (std::abs((a.y + b.y) - (c.y + d.y)) * 0.5f > kClearance) continue;
-            if (segmentsCross2d(a, b, c, d)) {
-                errors.push_back(fileName + ": " + pointLabel(s[i].point) + ": the road crosses itself near " +
-                                 pointLabel(s[j].point));
-                return errors;  // one crossing is enough to send the designer back
-            }
-        }
-    }
-    return errors;
 }
 
 }  // namespace tarmac::track

@@ -1,7 +1,7 @@
 #pragma once
 // The shape of a track: its centre line sampled along a closed Catmull-Rom spline through the
-// control points, with a frame (tangent, right, up) per sample, and the checks a designer
-// needs (self-crossing, bends too tight for the width).
+// control points, with a frame (tangent, right, up) per sample. The checks of the shape are in
+// track_checks.hpp.
 #include <string>
 #include <vector>
 
@@ -29,9 +29,6 @@ Centerline sampleCenterline(const TrackDescription& track, float spacing = 0.25f
 
 // Point on the spline through control points at parameter u (integer part: span index).
 Vec3 splinePoint(const std::vector<ControlPoint>& points, float u);
-
-// Geometric checks; each problem becomes one error naming the file and control points.
-std::vector<std::string> checkGeometry(const TrackDescription& track, const std::string& fileName);
 
 // Sample nearest to a distance along the line (wrapped).
 const TrackSample& sampleAt(const Centerline& line, float distance);

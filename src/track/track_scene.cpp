@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 
 #include "platform/core/random.hpp"
 #include "track/track_geometry.hpp"
@@ -41,6 +43,38 @@ std::string padded(int n, int width) {
     return buf;
 }
 
+// The centre line's samples sorted into squares of ground at least `reach` wide: every sample
+// within `reach` of a place (across the ground) lies in the place's square or a neighbour.
+class SampleGrid {
+public:
+    SampleGrid(const std::vector<TrackSample>& samples, float reach) : cell_(reach * 1.01f + 0.01f) {
+        for (std::size_t k = 0; k < samples.size(); ++k)
+            cells_[key(cellOf(samples[k].position.x), cellOf(samples[k].position.z))].push_back(static_cast<std::uint32_t>(k));
+    }
+
+    template <class F>
+    void forNear(Vec3 p, F&& f) const {
+        const std::int64_t cx = cellOf(p.x), cz = cellOf(p.z);
+        for (std::int64_t x = cx - 1; x <= cx + 1; ++x)
+            for (std::int64_t z = cz - 1; z <= cz + 1; ++z) {
+                auto it = cells_.find(key(x, z));
+                if (it != cells_.end())
+                    for (std::uint32_t k : it->second) f(k);
+            }
+    }
+
+private:
+    // Clamped, so that a place off any sane map still has a square.
+    std::int64_t cellOf(float v) const {
+        const float c = std::floor(v / cell_);
+        return c > -1e9f ? (c < 1e9f ? static_cast<std::int64_t>(c) : 1000000000) : -1000000000;
+    }
+    static std::int64_t key(std::int64_t x, std::int64_t z) { return x * 4000000007LL + z; }
+
+    float cell_;
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> cells_;
+};
+
 struct Builder {
     const TrackDescription& track;
     Centerline line;
@@ -49,6 +83,7 @@ struct Builder {
     BuiltTrack out;
     json objects = json::array();
     float startDistance = 0;
+    int gridSlots = 4;
 
     std::string addMesh(const std::string& part, const render::Mesh& mesh) {
         const std::string name = track.name + "/" + part;
@@ -96,9 +131,9 @@ struct Builder {
             c["tag"] = tag;
             c["layer"] = layer;
             c["components"] = json::array({component("MeshCollider", {{"mesh", {{"asset", asset}}}})});
-            pieces.push_back(c);
+            pieces.push_back(std::move(c));
         }
-        o["children"] = pieces;
+        o["children"] = std::move(pieces);
         return o;
     }
 
@@ -121,9 +156,9 @@ struct Builder {
         children.push_back(surfaceObject("Ground", "Grass", 0, meshes.ground, meshes.ground));
         json kerbs = object("Kerbs");
         kerbs["components"] = json::array({meshRenderer(addMesh("Kerbs", meshes.kerbs))});
-        children.push_back(kerbs);
-        root["children"] = children;
-        objects.push_back(root);
+        children.push_back(std::move(kerbs));
+        root["children"] = std::move(children);
+        objects.push_back(std::move(root));
     }
 
     const TrackSample& at(float distance) const { return sampleAt(line, distance); }
@@ -140,8 +175,8 @@ struct Builder {
                 at(startDistance - kRouteLead + line.length * static_cast<float>(i) / static_cast<float>(count));
             children.push_back(object("WP_" + padded(i, 3), s.position));
         }
-        path["children"] = children;
-        objects.push_back(path);
+        path["children"] = std::move(children);
+        objects.push_back(std::move(path));
     }
 
     void startLine() {
@@ -176,7 +211,7 @@ struct Builder {
             component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.25f, 0})},
                                       {"size", vec({s.width + 2 * (kKerbWidth + kRunoffWidth), 1.1f, 0.2f})}}),
             component("LapCounter", std::move(lapCounter))});
-        objects.push_back(o);
+        objects.push_back(std::move(o));
     }
 
     void checkpoints() {
@@ -185,25 +220,25 @@ struct Builder {
             const TrackSample& s = at(d);
             json o = object(std::to_string(i + 1), s.position + s.up * 0.05f, facing(s.tangent, s.up));
             o["tag"] = kCheckpointTag;
-            objects.push_back(o);
+            objects.push_back(std::move(o));
         }
     }
 
     void grid() {
         // Two staggered columns behind the line, pole position on the left.
-        for (int slot = 0; slot < std::max(track.gridSlots, 4); ++slot) {
+        for (int slot = 0; slot < gridSlots; ++slot) {
             const int row = slot / 2, column = slot % 2;
             const float back = 1.0f + 1.6f * static_cast<float>(row) + (column == 1 ? 0.8f : 0.0f);
             const TrackSample& s = at(startDistance - back);
             const float side = (column == 0 ? -0.25f : 0.25f) * s.width;
             json o = object("Start_Position_0" + std::to_string(slot + 1), s.position + s.right * side,
                             facing(s.tangent, s.up));
-            objects.push_back(o);
+            objects.push_back(std::move(o));
         }
-        for (int n = 1; n <= std::max(track.gridSlots, 4); ++n) {
+        for (int n = 1; n <= gridSlots; ++n) {
             json target = object("P" + std::to_string(n) + "_Target", at(startDistance).position);
             target["children"] = json::array({object("P" + std::to_string(n) + "_Target_Part2")});
-            objects.push_back(target);
+            objects.push_back(std::move(target));
         }
     }
 
@@ -215,7 +250,7 @@ struct Builder {
         below["layer"] = kTriggerLayer;
         const Vec3 extent = meshes.boundsMax - meshes.boundsMin + Vec3(100, 0, 100);
         below["components"] = json::array({component("BoxCollider", {{"isTrigger", true}, {"size", vec({extent.x, 1, extent.z})}})});
-        objects.push_back(below);
+        objects.push_back(std::move(below));
 
         int zone = 0;
         const auto& s = line.samples;
@@ -230,17 +265,21 @@ struct Builder {
                 o["tag"] = kRespawnZoneTag;
                 o["layer"] = kTriggerLayer;
                 o["components"] = json::array({component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.3f, 0})}, {"size", vec({0.3f, 0.6f, 3.2f})}})});
-                objects.push_back(o);
+                objects.push_back(std::move(o));
             }
         }
     }
 
-    bool clearOfRoad(Vec3 p, float margin) const {
-        for (const auto& s : line.samples) {
+    // Whether `p` is off the road and its run-off by `margin`. Only the samples in the squares of
+    // `near` round p can be that close, so the answer is the same as testing every sample.
+    bool clearOfRoad(Vec3 p, float margin, const SampleGrid& near) const {
+        bool clear = true;
+        near.forNear(p, [&](std::uint32_t k) {
+            const TrackSample& s = line.samples[k];
             const Vec3 d = p - s.position;
-            if (d.x * d.x + d.z * d.z < std::pow(s.width * 0.5f + kKerbWidth + kRunoffWidth + margin, 2.0f)) return false;
-        }
-        return true;
+            if (d.x * d.x + d.z * d.z < std::pow(s.width * 0.5f + kKerbWidth + kRunoffWidth + margin, 2.0f)) clear = false;
+        });
+        return clear;
     }
 
     void scenery() {
@@ -249,9 +288,13 @@ struct Builder {
         json children = json::array();
         const Vec3 lo = meshes.boundsMin - Vec3(10, 0, 10), hi = meshes.boundsMax + Vec3(10, 0, 10);
         int placed = 0;
+        constexpr float kTreeMargin = 0.6f;
+        float widest = 0;
+        for (const auto& s : line.samples) widest = std::max(widest, s.width);
+        const SampleGrid near(line.samples, widest * 0.5f + kKerbWidth + kRunoffWidth + kTreeMargin);
         for (int attempt = 0; placed < track.scenery.trees && attempt < track.scenery.trees * 20; ++attempt) {
             const Vec3 p{random.range(lo.x, hi.x), meshes.groundHeight, random.range(lo.z, hi.z)};
-            if (!clearOfRoad(p, 0.6f)) continue;
+            if (!clearOfRoad(p, kTreeMargin, near)) continue;
             const float height = random.range(0.8f, 1.6f);
             json tree = object("Tree_" + std::to_string(placed++), p);
             json trunk = object("Trunk", {0, height * 0.15f, 0});
@@ -260,8 +303,8 @@ struct Builder {
             json crown = object("Crown", {0, height * 0.3f + height * 0.35f, 0});
             crown["scale"] = vec({height * 0.45f, height * 0.7f, height * 0.45f});
             crown["components"] = json::array({meshRenderer("Cone", {0.16f + random.range(0.0f, 0.1f), 0.42f, 0.18f, 1})});
-            tree["children"] = json::array({trunk, crown});
-            children.push_back(tree);
+            tree["children"] = json::array({std::move(trunk), std::move(crown)});
+            children.push_back(std::move(tree));
         }
         // Stands face the road at the middle of the longest runs between bends.
         for (int i = 0; i < track.scenery.stands; ++i) {
@@ -273,7 +316,7 @@ struct Builder {
             stand["components"] = json::array({meshRenderer("Box", {0.62f, 0.62f, 0.68f, 1}), component("BoxCollider")});
             stand["tag"] = "Wall";
             stand["layer"] = kWallLayer;
-            children.push_back(stand);
+            children.push_back(std::move(stand));
         }
         if (track.scenery.gantry) {
             const TrackSample& s = at(startDistance);
@@ -286,17 +329,17 @@ struct Builder {
                 pillar["components"] = json::array({meshRenderer("Box", {0.85f, 0.85f, 0.88f, 1}), component("BoxCollider")});
                 pillar["tag"] = "Wall";
                 pillar["layer"] = kWallLayer;
-                parts.push_back(pillar);
+                parts.push_back(std::move(pillar));
             }
             json beam = object("Beam", {0, 1.15f, 0});
             beam["scale"] = vec({2 * half + 0.12f, 0.18f, 0.12f});
             beam["components"] = json::array({meshRenderer("Box", {0.8f, 0.1f, 0.1f, 1})});
-            parts.push_back(beam);
-            gantry["children"] = parts;
-            children.push_back(gantry);
+            parts.push_back(std::move(beam));
+            gantry["children"] = std::move(parts);
+            children.push_back(std::move(gantry));
         }
-        root["children"] = children;
-        objects.push_back(root);
+        root["children"] = std::move(children);
+        objects.push_back(std::move(root));
     }
 
     void lightAndSky() {
@@ -311,14 +354,14 @@ struct Builder {
                                          {"skyTopColor", colour(l.skyTop)},
                                          {"skyHorizonColor", colour(l.skyHorizon)},
                                          {"skyGroundColor", colour(l.ground)}})});
-        objects.push_back(sun);
+        objects.push_back(std::move(sun));
     }
 };
 
 }  // namespace
 
 BuiltTrack buildTrackScene(const TrackDescription& track, const TrackSceneOptions& options) {
-    Builder b{track, sampleCenterline(track), {}, {}, {}, json::array(), 0};
+    Builder b{track, sampleCenterline(track), {}, {}, {}, json::array(), 0, std::max({track.gridSlots, options.minGridSlots, 4})};
     b.meshes = buildTrackMeshes(track, b.line);
     b.solid = buildTrackMeshes(track, sampleCenterline(track, kColliderSpacing), WallFaces::RoadSide);
     b.startDistance = std::fmod(std::fmod(track.startOffset, b.line.length) + b.line.length, b.line.length);

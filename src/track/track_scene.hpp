@@ -18,6 +18,9 @@ struct TrackSceneOptions {
     // Template with the race's own objects (session manager, pages, cameras...), instanced
     // into every track scene; empty: none.
     std::string kitTemplate = "RaceKit";
+    // Start positions and path targets for at least this many cars, for races with more cars
+    // than the track plans (at least 4 are always laid out).
+    int minGridSlots = 0;
 };
 
 struct BuiltTrack {

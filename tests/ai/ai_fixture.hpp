@@ -1,11 +1,11 @@
 #pragma once
-// A headless engine with physics and an in-memory settings store, and helpers that build
+// The CPU drivers' world (physics and an in-memory settings store, 50 frames a second), and
+// helpers that build
 // the pieces of a race the CPU drivers need: a closed route on "Track_Path", path targets
 // "P" n "_Target" with their aim objects "P" n "_Target_Part2", and stand-in cars (objects
 // tagged "Car" with a CarController and a CarAI, nose, front wheels and side pivots).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,9 +14,7 @@
 #include "ai/check_other_car_collision.hpp"
 #include "ai/difficulty_manager.hpp"
 #include "ai/triggers_ai.hpp"
-#include "platform/core/core.hpp"
-#include "platform/physics/physics.hpp"
-#include "platform/settings/settings_store.hpp"
+#include "support/world.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace tarmac::ai_test {
@@ -40,30 +38,25 @@ struct CarOptions {
     bool movingBody = false;    // a rigid body without gravity whose velocity the test sets
 };
 
-class AiTest : public ::testing::Test {
+class AiTest : public ::testing::Test, public test::World {
 protected:
-    Engine engine{EngineOptions{.fixedFrameDuration = kStep, .seed = 7, .logToStderr = false}};
-    PhysicsWorld& physics = PhysicsWorld::install(engine);
-    SettingsStore& store = engine.provide(SettingsStore::openInMemory(engine.log()));
-    Scene& scene = engine.scene();
+    AiTest() : World({.step = kStep, .seed = 7, .audio = false, .input = false, .ui = false}) {}
+
     // A flat ground under everything, its top at y = 0.
     SceneObject& ground = flatGround();
 
     SceneObject& flatGround() {
-        SceneObject& g = scene.create("Ground");
+        SceneObject& g = scene().create("Ground");
         g.transform().setPosition({0, -0.5f, 0});
         g.add<BoxCollider>().setSize({400, 1, 400});
         return g;
     }
 
-    // Seconds of frames of kStep.
-    void run(float seconds) { engine.runFrames(static_cast<int>(std::lround(seconds / kStep))); }
-
     // A closed route through `points`, given as waypoint children of "Track_Path".
     WaypointCircuit& route(const std::vector<Vec3>& points) {
-        SceneObject& path = scene.create("Track_Path");
+        SceneObject& path = scene().create("Track_Path");
         for (std::size_t i = 0; i < points.size(); ++i)
-            scene.create("Waypoint" + std::to_string(i), &path).transform().setPosition(points[i]);
+            scene().create("Waypoint" + std::to_string(i), &path).transform().setPosition(points[i]);
         auto& circuit = path.add<WaypointCircuit>();
         circuit.smoothRoute = false;
         circuit.CachePositions();
@@ -77,25 +70,25 @@ protected:
     StandInCar car(int playerNumber, Vec3 position, CarOptions options = {}) {
         const std::string n = std::to_string(playerNumber);
         StandInCar c;
-        c.target = &scene.create("P" + n + "_Target");
+        c.target = &scene().create("P" + n + "_Target");
         c.target->transform().setPosition(position + Vec3(0, 0, 5));
-        c.aim = &scene.create("P" + n + "_Target_Part2", c.target);
+        c.aim = &scene().create("P" + n + "_Target_Part2", c.target);
 
-        SceneObject& o = scene.create("Car" + n);
+        SceneObject& o = scene().create("Car" + n);
         c.object = &o;
         o.setTag("Car");
         o.transform().setPosition(position);
-        SceneObject& nose = scene.create("Nose", &o);
+        SceneObject& nose = scene().create("Nose", &o);
         nose.transform().setLocalPosition({0, 0, 1});
-        SceneObject& frontRight = scene.create("Wheel0", &o);
+        SceneObject& frontRight = scene().create("Wheel0", &o);
         frontRight.transform().setLocalPosition({0.5f, 0, 0.8f});
-        SceneObject& frontLeft = scene.create("Wheel1", &o);
+        SceneObject& frontLeft = scene().create("Wheel1", &o);
         frontLeft.transform().setLocalPosition({-0.5f, 0, 0.8f});
         // Side pivots just outside the right flank, their rays pointing out to the right.
-        SceneObject& pivotFront = scene.create("PivotFrontRight", &o);
+        SceneObject& pivotFront = scene().create("PivotFrontRight", &o);
         pivotFront.transform().setLocalPosition({0.55f, 0, 0.7f});
         pivotFront.transform().setLocalEulerAngles({0, -90, 0});
-        SceneObject& pivotRear = scene.create("PivotRearRight", &o);
+        SceneObject& pivotRear = scene().create("PivotRearRight", &o);
         pivotRear.transform().setLocalPosition({0.55f, 0, -0.7f});
         pivotRear.transform().setLocalEulerAngles({0, 90, 0});
 
@@ -132,7 +125,7 @@ protected:
 
     // A static wall box on the wall layer.
     SceneObject& wall(Vec3 center, Vec3 size, Quat rotation = Quat(1, 0, 0, 0)) {
-        SceneObject& w = scene.create("Wall");
+        SceneObject& w = scene().create("Wall");
         w.setLayer(kWallLayer);
         w.transform().setPositionAndRotation(center, rotation);
         w.add<BoxCollider>().setSize(size);
@@ -141,7 +134,7 @@ protected:
 
     // "Game_Manager" with a DifficultyManager.
     DifficultyManager& difficulty(std::vector<_difficulties> levels) {
-        auto& manager = scene.create("Game_Manager").add<DifficultyManager>();
+        auto& manager = scene().create("Game_Manager").add<DifficultyManager>();
         manager.difficulties = std::move(levels);
         return manager;
     }

@@ -20,7 +20,7 @@ protected:
     StandInCar cpu = car(2, {0, 0.5f, 0});
     StandInCar player = car(1, {3, 0.5f, 0}, {.cpu = false});
     StandInCar otherCpu = car(3, {6, 0.5f, 0});
-    SceneObject& crate = scene.create("Crate");
+    SceneObject& crate = scene().create("Crate");
     CarAI& driver = *cpu.driver;
     CarController& controller = *cpu.controller;
 
@@ -57,10 +57,10 @@ TEST_P(ContactTest, OnlyAHardBumpFromAPlayersCarMakesTheCarCoast) {
     EXPECT_FALSE(controller.b_btn_Acce);
     EXPECT_FALSE(controller.b_btn_Break);
     EXPECT_FLOAT_EQ(driver.impact, c.recovery);
-    run(c.recovery - 0.06f);
+    seconds(c.recovery - 0.06f);
     EXPECT_TRUE(driver.b_contactWithOtherCar);
     EXPECT_FALSE(controller.b_btn_Acce) << "no throttle while coasting";
-    run(0.12f);
+    seconds(0.12f);
     EXPECT_FALSE(driver.b_contactWithOtherCar);
     EXPECT_TRUE(controller.b_btn_Acce);
 }
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContactTest,
 
 TEST_F(ContactTest, ASecondBumpDuringTheRecoveryIsIgnored) {
     bump(*player.object, 2);
-    run(0.3f);
+    seconds(0.3f);
     bump(*player.object, 8);
-    run(0.26f);
+    seconds(0.26f);
     EXPECT_FALSE(driver.b_contactWithOtherCar) << "the first, short recovery ran out";
 }
 
@@ -126,20 +126,20 @@ TEST_F(GiveWayTest, CarOnTheRightMakesTheDriverGiveWayForFourSeconds) {
     EXPECT_EQ(driver.SecondCarOnRight.get(), right.object);
     EXPECT_TRUE(driver.isSequenceRunning(CarAI::kGiveWaySequence));
 
-    run(0.9f);
+    seconds(0.9f);
     EXPECT_FLOAT_EQ(aimOffset(cpu), 0);
-    run(0.2f);  // 1.1 s: both aims move apart
+    seconds(0.2f);  // 1.1 s: both aims move apart
     EXPECT_FLOAT_EQ(aimOffset(cpu), -0.15f);
     EXPECT_FLOAT_EQ(aimOffset(right), 0.15f);
 
-    run(1.0f);  // 2.1 s: the drive force has eased off by 80
+    seconds(1.0f);  // 2.1 s: the drive force has eased off by 80
     EXPECT_FLOAT_EQ(controller.Force, force - 80);
 
     moveAway(right);
-    run(1.8f);  // 3.9 s: still giving way
+    seconds(1.8f);  // 3.9 s: still giving way
     EXPECT_GT(driver.WaitBeforeTakingDecision, 3.5f);
     EXPECT_FALSE(driver.IsTouchingCar_OnHisRight);
-    run(0.2f);  // 4.1 s: done
+    seconds(0.2f);  // 4.1 s: done
     EXPECT_FLOAT_EQ(controller.Force, force);
     EXPECT_FLOAT_EQ(aimOffset(cpu), 0);
     EXPECT_FLOAT_EQ(aimOffset(right), 0);
@@ -149,14 +149,14 @@ TEST_F(GiveWayTest, CarOnTheRightMakesTheDriverGiveWayForFourSeconds) {
 
 TEST_F(GiveWayTest, WithoutRandomValuesTheAimsStayButTheForceStillEasesOff) {
     driver.allowRandomValues = false;
-    run(2.1f);
+    seconds(2.1f);
     EXPECT_FLOAT_EQ(aimOffset(cpu), 0);
     EXPECT_FLOAT_EQ(aimOffset(right), 0);
     EXPECT_FLOAT_EQ(controller.Force, 40);
 }
 
 TEST_F(GiveWayTest, StoppedManoeuvrePutsTheDriveForceBack) {
-    run(1.5f);
+    seconds(1.5f);
     ASSERT_LT(controller.Force, 120);
     driver.StopCo();  // as a respawn does
     EXPECT_FLOAT_EQ(controller.Force, 120);
@@ -165,7 +165,7 @@ TEST_F(GiveWayTest, StoppedManoeuvrePutsTheDriveForceBack) {
 
 TEST_F(GiveWayTest, HandOffWithoutATargetMovesTheOtherDriversAim) {
     right.object->get<CheckOtherCarCollision>()->CarTarget = nullptr;
-    run(1.1f);
+    seconds(1.1f);
     EXPECT_FLOAT_EQ(aimOffset(right), 0.15f);
 }
 
@@ -180,7 +180,7 @@ TEST_F(GiveWayTest, OnlyACarMetByBothSideRaysCounts) {
                           Case{"car beside the front pivot only", {0.9f, 0.5f, 0.9f}, {0.4f, 0.5f, 0.8f}, "Car"},
                           Case{"car beside the rear pivot only", {0.9f, 0.5f, -0.9f}, {0.4f, 0.5f, 0.8f}, "Car"}}) {
         SCOPED_TRACE(c.name);
-        SceneObject& block = scene.create("Block");
+        SceneObject& block = scene().create("Block");
         block.setTag(c.tag);
         block.transform().setPosition(c.center);
         block.add<BoxCollider>().setSize(c.size);

@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AimSteeringTest,
 
 TEST_F(SteeringTest, AfterTwoSecondsFifteenDegreesOffTurnsAtSeventyPerSecond) {
     aimAt(15);
-    run(1.9f);
+    seconds(1.9f);
     EXPECT_LT(driver.smoothAvoid, 1);
-    run(0.2f);
+    seconds(0.2f);
     EXPECT_FLOAT_EQ(driver.smoothAvoid, 1);
     EXPECT_NEAR(controller.eulerAngleVelocity.y, 70, 1e-3f);
 }

@@ -17,12 +17,12 @@ protected:
 };
 
 TEST_F(StuckTest, PinnedCarWaitsBacksUpAndRepeats) {
-    run(1.9f);
+    seconds(1.9f);
     EXPECT_TRUE(driver.b_endBackward) << "a stuck check is running";
     EXPECT_EQ(backUps(), 0u);
     EXPECT_TRUE(controller.b_btn_Acce);
 
-    run(0.2f);  // 2.1 s: backing up
+    seconds(0.2f);  // 2.1 s: backing up
     EXPECT_EQ(backUps(), 1u);
     EXPECT_EQ(driver.HowManyTimeCarCantMove, 1);
     EXPECT_FALSE(driver.CarMoveForward);
@@ -30,7 +30,7 @@ TEST_F(StuckTest, PinnedCarWaitsBacksUpAndRepeats) {
     EXPECT_FALSE(controller.b_btn_Acce);
     EXPECT_TRUE(controller.b_btn_Break);
 
-    run(1.1f);  // 3.2 s: forwards again, the next check running
+    seconds(1.1f);  // 3.2 s: forwards again, the next check running
     EXPECT_TRUE(driver.CarMoveForward);
     EXPECT_FALSE(driver.b_DisableRotation);
     EXPECT_TRUE(controller.b_btn_Acce);
@@ -55,20 +55,20 @@ TEST_F(StuckTest, FourthCheckAfterThreeBackUpsRespawnsTheCar) {
 }
 
 TEST_F(StuckTest, PauseFreezesTheStuckClock) {
-    run(1);
+    seconds(1);
     driver.Pause();
-    run(5);
+    seconds(5);
     EXPECT_EQ(backUps(), 0u);
     driver.Pause();
-    run(0.9f);
+    seconds(0.9f);
     EXPECT_EQ(backUps(), 0u);
-    run(0.2f);
+    seconds(0.2f);
     EXPECT_EQ(backUps(), 1u);
 }
 
 TEST_F(StuckTest, AFinishedCarIsNeverChecked) {
     controller.raceIsFinished = true;
-    run(5);
+    seconds(5);
     EXPECT_FALSE(driver.b_endBackward);
     EXPECT_EQ(backUps(), 0u);
 }
@@ -87,13 +87,13 @@ TEST_F(StuckThenFreedTest, ACarMovingAtTheCheckStartsCountingAgain) {
     ASSERT_TRUE(engine.runUntil([&] { return backUps() == 2 && driver.CarMoveForward && driver.b_endBackward; }, 400));
     ASSERT_EQ(driver.HowManyTimeCarCantMove, 2);
     body().setVelocity({0, 0, 1});
-    run(2.1f);  // the third check finds it moving
+    seconds(2.1f);  // the third check finds it moving
     EXPECT_EQ(driver.HowManyTimeCarCantMove, 0);
     EXPECT_EQ(backUps(), 2u);
     EXPECT_FALSE(driver.b_endBackward) << "no check while it moves";
 
     body().setVelocity({0, 0, 0});
-    run(2.2f);
+    seconds(2.2f);
     EXPECT_EQ(backUps(), 3u);
     EXPECT_EQ(driver.HowManyTimeCarCantMove, 1) << "the count started again";
     EXPECT_EQ(engine.log().count("Car need to be respawn"), 0u);

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PathWrapWithLapCounterTest : public PathFollowTest {
 protected:
-    SceneObject& line = scene.create("StartLine_lapCounter");
+    SceneObject& line = scene().create("StartLine_lapCounter");
     LapCounter& counter = line.add<LapCounter>();
 };
 
@@ -144,7 +144,7 @@ TEST_F(PathWrapWithLapCounterTest, ALapDrivenRoundTheSquareCountsOneLap) {
 
 TEST_F(PathFollowTest, NewNumberFindsItsNewTarget) {
     engine.frame();
-    SceneObject& other = scene.create("P3_Target");
+    SceneObject& other = scene().create("P3_Target");
     player.controller->playerNumber = 3;
     follow.MultiplayerUpdateCarFollowtarget();
     EXPECT_EQ(follow.target.get(), &other);

@@ -41,7 +41,7 @@ class DifficultyEntryTest : public AiTest, public ::testing::WithParamInterface<
 
 TEST_P(DifficultyEntryTest, CopiesTheEntryOfItsNumberFromTheStoredLevel) {
     const EntryCase& c = GetParam();
-    store.setInt(keys::DifficultyChoise, c.level);
+    store().setInt(keys::DifficultyChoise, c.level);
     difficulty(numberedLevels(3, 4));
     StandInCar cpu = car(c.playerNumber, {0, 0, 0});
     CarAI& d = *cpu.driver;
@@ -68,7 +68,7 @@ TEST_F(AiTest, SuccessRatesAreCopiedToo) {
     levels[1].waypointSuccesRate[1] = 11;
     levels[1].speedSuccesRate[1] = 22;
     levels[1].rotationSuccesRate[1] = 33;
-    store.setInt(keys::DifficultyChoise, 1);
+    store().setInt(keys::DifficultyChoise, 1);
     difficulty(levels);
     StandInCar cpu = car(3, {0, 0, 0});
     engine.frame();
@@ -78,7 +78,7 @@ TEST_F(AiTest, SuccessRatesAreCopiedToo) {
 }
 
 TEST_F(AiTest, BestRatesDrawZeroForEveryOffset) {
-    store.setInt(keys::DifficultyChoise, 2);
+    store().setInt(keys::DifficultyChoise, 2);
     difficulty(DifficultyManager::defaultDifficulties());
     StandInCar cpu = car(2, {0, 0, 0});
     cpu.aim->transform().setLocalPosition({0.4f, 0, 0});
@@ -138,7 +138,7 @@ class DifficultyNoCopyTest : public AiTest, public ::testing::WithParamInterface
 TEST_P(DifficultyNoCopyTest, TemplateValuesStayAndNoDrawIsMade) {
     const NoCopyCase& c = GetParam();
     if (c.manager) difficulty(numberedLevels(3, 4));
-    else scene.create("Game_Manager");
+    else scene().create("Game_Manager");
     StandInCar cpu = car(c.playerNumber, {0, 0, 0});
     cpu.driver->successRate_BestTargetPos = -1;  // a draw would surely move the aim
     cpu.driver->TargetPosMin = 0.1f;
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DifficultyNoCopyTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AiTest, ShortOrMissingLevelsKeepTheTemplateValuesAndAreReported) {
-    store.setInt(keys::DifficultyChoise, 1);
+    store().setInt(keys::DifficultyChoise, 1);
     auto levels = numberedLevels(2, 3);
     levels[1].speedOffset.resize(1);  // nothing for car 4 (entry 2)
     difficulty(levels);
@@ -169,7 +169,7 @@ TEST_F(AiTest, ShortOrMissingLevelsKeepTheTemplateValuesAndAreReported) {
     EXPECT_FLOAT_EQ(four.driver->offsetRandomEulerAngleMin, -12) << "the other lists still apply";
     EXPECT_EQ(engine.log().count("KVR Creator : "), 1u);
 
-    store.setInt(keys::DifficultyChoise, 7);
+    store().setInt(keys::DifficultyChoise, 7);
     StandInCar five = car(5, {3, 0, 0});
     engine.frame();
     EXPECT_EQ(five.driver->offsetSpeedMin, -0.15f);

@@ -15,7 +15,7 @@ protected:
     TriggersAI& trigger = *volume.get<TriggersAI>();
 
     SceneObject& triggerVolume() {
-        SceneObject& o = scene.create("TriggerAI_1");
+        SceneObject& o = scene().create("TriggerAI_1");
         o.setTag("TriggerAI");
         o.transform().setPosition({0, 0, 30});
         auto& box = o.add<BoxCollider>();
@@ -57,7 +57,7 @@ TEST_F(TriggersAITest, ACpuCarWithRate100TakesItsOffsetAndSwitch) {
 }
 
 TEST_F(TriggersAITest, APlayersCarOrAnObjectNotTaggedCarChangesNothing) {
-    SceneObject& crate = scene.create("Crate");
+    SceneObject& crate = scene().create("Crate");
     crate.transform().setPosition({0, 0, 30});
     auto& crateBox = crate.add<BoxCollider>();
     const Random before = engine.random();
@@ -116,7 +116,7 @@ TEST_F(TriggersAITest, ACarDrivingThroughTheVolumeIsCaught) {
     trigger.successRate_BestTargetPos.push_back(100);
     engine.frame();
     runner.object->get<Rigidbody>()->setVelocity({0, 0, 10});
-    run(0.8f);
+    seconds(0.8f);
     EXPECT_GT(runner.object->transform().position().z, 31);
     EXPECT_FLOAT_EQ(aimOffset(runner), 0.14f);
 }

@@ -210,7 +210,10 @@ TEST(RaceCommand, ABrokenTrackFileIsRefusedWithTheTrackReadersMessages) {
     const RaceRun run = race({"--track-file", (dir / "loop.json").string(), "--headless", "--data-dir", (dir / "data").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("[error] Track: loop.json: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[error] " + (dir / "loop.json").string() +
+                           ": /points: a closed track needs at least 4 control points, got 2\n"),
+              std::string::npos)
+        << run.err;
     const std::string last = "tarmac race: could not load the track file " + (dir / "loop.json").string() + "\n";
     ASSERT_GE(run.err.size(), last.size());
     EXPECT_EQ(run.err.substr(run.err.size() - last.size()), last) << run.err;

@@ -14,7 +14,7 @@ protected:
 
     // A static wall slab on the wall layer, centred on `centre`.
     SceneObject& wall(Vec3 centre, Vec3 size) {
-        SceneObject& o = scene.create("Wall");
+        SceneObject& o = scene().create("Wall");
         o.setTag("Wall");
         o.setLayer(kWallLayer);
         o.transform().setPosition(centre);
@@ -92,7 +92,7 @@ TEST_F(CarSensorTest, ADriftLeavesAMarkUnderEveryWheelOnTheGround) {
     car->Btn_RightActivate();
     seconds(1.5f);
     EXPECT_FALSE(car->objSkid_Sound->mute) << "the drift sounds";
-    const auto trails = scene.findComponents<render::TrailRenderer>();
+    const auto trails = scene().findComponents<render::TrailRenderer>();
     ASSERT_GE(trails.size(), 4u) << "one mark per wheel";
     for (const render::TrailRenderer* trail : trails) {
         const float y = trail->transform().position().y;

@@ -34,8 +34,8 @@ std::vector<std::string> carFileProblems(const Log& log) {
 class CarDataTest : public ContentWorld {};
 
 TEST_F(CarDataTest, EverySlotOffersAtLeastFourCarsAndTheTemplatesLoadCleanly) {
-    templates.loadAll();
-    const SceneObject* data = templates.find("InventoryCar");
+    templates().loadAll();
+    const SceneObject* data = templates().find("InventoryCar");
     ASSERT_NE(data, nullptr);
     const InventoryCar* inventory = data->get<InventoryCar>();
     ASSERT_NE(inventory, nullptr);
@@ -47,7 +47,7 @@ TEST_F(CarDataTest, EverySlotOffersAtLeastFourCarsAndTheTemplatesLoadCleanly) {
     }
     EXPECT_TRUE(inventory->b_Countdown);
     EXPECT_EQ(carFileProblems(engine.log()), std::vector<std::string>{});
-    EXPECT_EQ(shippedCarNames(templates), kShippedCars);
+    EXPECT_EQ(shippedCarNames(templates()), kShippedCars);
 }
 
 // ---- One car ---------------------------------------------------------------------------------
@@ -58,7 +58,7 @@ protected:
     const CarController* controller = nullptr;
 
     void SetUp() override {
-        car = templates.find(GetParam());
+        car = templates().find(GetParam());
         ASSERT_NE(car, nullptr) << GetParam();
         controller = car->get<CarController>();
         ASSERT_NE(controller, nullptr);

@@ -1,26 +1,20 @@
 #pragma once
-// A headless game on the shipped content folder: every service the game has (null renderer,
-// silent sound, scripted input, a settings store in a fresh directory), the component classes
-// of the car, its drivers and the race session, and the content's templates. Cars are placed
+// A headless game on the shipped content folder (support/game_world.hpp) with the component
+// classes of the car, its drivers and the race session, 50 frames a second. Cars are placed
 // from their templates on grounds built in code.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/ai_components.hpp"
-#include "app/game_setup.hpp"
-#include "platform/core/core.hpp"
 #include "platform/data/data.hpp"
-#include "platform/input/scripted_input.hpp"
-#include "platform/physics/physics.hpp"
-#include "platform/settings/temp_dir.hpp"
 #include "race/inventory_car.hpp"
 #include "race/register_camera_components.hpp"
 #include "race/register_race_components.hpp"
+#include "support/game_world.hpp"
 #include "vehicle/car_controller.hpp"
 #include "vehicle/tuning_readout.hpp"
 #include "vehicle/vehicle_components.hpp"
@@ -34,7 +28,7 @@ inline constexpr int kWallLayer = 16;
 // The cars the content ships, in the order of the grid slots' car lists.
 inline const std::vector<std::string> kShippedCars{"Falcon", "Comet", "Hornet", "Spark"};
 
-inline std::filesystem::path contentDir() { return std::filesystem::path(TARMAC_SOURCE_DIR) / "content"; }
+inline std::filesystem::path contentDir() { return test::sourceContentDir(); }
 
 inline void registerContentComponents(ComponentRegistry& registry) {
     registerVehicleComponents(registry);
@@ -42,17 +36,6 @@ inline void registerContentComponents(ComponentRegistry& registry) {
     registerRaceComponents(registry);
     registerCameraComponents(registry);
     registerTuningReadout(registry);
-}
-
-inline app::Game makeHeadlessGame(const test::TempDir& dir, std::uint64_t seed) {
-    app::GameSetupOptions options;
-    options.headless = true;
-    options.dataDir = dir.path().string();
-    options.contentDir = contentDir();
-    options.seed = seed;
-    options.fixedFrameDuration = kStep;
-    options.logToStderr = false;
-    return app::createGame(options, registerContentComponents);
 }
 
 // The car names every grid slot may pick, from the shipped car data, in list order and each once.
@@ -68,14 +51,10 @@ inline std::vector<std::string> shippedCarNames(TemplateLibrary& templates) {
 }
 
 // One headless game with its own settings directory; tests build their scene in it.
-class ContentGame {
+class ContentGame : public test::GameWorld {
 public:
-    test::TempDir dir;
-    app::Game game = makeHeadlessGame(dir, 5);
-    Engine& engine = *game.engine;
-    Scene& scene = engine.scene();
-    ScriptedInput& keys = *game.scripted;
-    TemplateLibrary& templates = *engine.service<TemplateLibrary>();
+    ContentGame()
+        : GameWorld({.seed = 5, .step = kStep, .contentDir = contentDir(), .components = registerContentComponents}) {}
 
     // A flat static ground at `height`, a square of `size` around `centre`, tagged as a
     // surface. A triangle mesh, as track surfaces are (rays against very large boxes are less
@@ -93,7 +72,7 @@ public:
                 mesh->indices.insert(mesh->indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
                 mesh->indices.insert(mesh->indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
             }
-        SceneObject& o = scene.create("Ground_" + tag);
+        SceneObject& o = scene().create("Ground_" + tag);
         o.setTag(std::move(tag));
         o.add<MeshCollider>().setMesh(mesh);
         return o;
@@ -103,18 +82,15 @@ public:
     // nullptr when there is no such car; its driver stays off and the bindings are not read
     // (the tests drive the on-screen flags).
     CarController* spawnCar(const std::string& name, Vec3 position = Vec3(0, 0.15f, 0), float heading = 0) {
-        const SceneObject* source = templates.find(name);
+        const SceneObject* source = templates().find(name);
         if (!source) return nullptr;
-        SceneObject& car = scene.instantiate(*source, position, quatFromEuler(Vec3(0, heading, 0)));
+        SceneObject& car = scene().instantiate(*source, position, quatFromEuler(Vec3(0, heading, 0)));
         CarController* controller = car.get<CarController>();
         if (!controller) return nullptr;
         controller->b_InitInputWhenGameStart = false;
         controller->playerNumber = 1;
         return controller;
     }
-
-    void frames(int n) { engine.runFrames(n); }
-    void seconds(float s) { engine.runFrames(static_cast<int>(s * kFramesPerSecond + 0.5f)); }
 };
 
 class ContentWorld : public ::testing::Test, public ContentGame {};

@@ -28,7 +28,7 @@ public:
     void buildLoop(int level, int cars) {
         engine.service<SettingsStore>()->setInt(keys::DifficultyChoise, level);
         ground("Asphalt", Vec3(0), 120);
-        if (const SceneObject* data = templates.find("DifficultyData")) scene.instantiate(*data).setName("Game_Manager");
+        if (const SceneObject* data = templates().find("DifficultyData")) scene().instantiate(*data).setName("Game_Manager");
 
         auto path = std::make_unique<SceneObject>("Track_Path");
         int n = 0;
@@ -45,12 +45,12 @@ public:
         }
         path->add<WaypointCircuit>().smoothRoute = true;
         circuit = &path->get<WaypointCircuit>()->object();
-        scene.adopt(std::move(path));
+        scene().adopt(std::move(path));
 
         // Two columns behind the start, one car length and a half apart.
         for (int i = 0; i < cars; ++i) {
             const int number = i + 2;
-            SceneObject& target = scene.create("P" + std::to_string(number) + "_Target");
+            SceneObject& target = scene().create("P" + std::to_string(number) + "_Target");
             target.addChild("P" + std::to_string(number) + "_Target_Part2");
             const float side = i % 2 == 0 ? -0.4f : 0.4f;
             const Vec3 at(kRadius + side, 0.15f, -kStraight / 2 - 1.0f - 1.5f * static_cast<float>(i / 2));
@@ -81,7 +81,7 @@ class LoopTest : public ::testing::Test, public LoopWorld {};
 class DifficultyDataTest : public ContentWorld {
 protected:
     const std::vector<_difficulties>* levels() {
-        const SceneObject* data = templates.find("DifficultyData");
+        const SceneObject* data = templates().find("DifficultyData");
         const DifficultyManager* manager = data ? data->get<DifficultyManager>() : nullptr;
         return manager ? &manager->difficulties : nullptr;
     }

@@ -14,7 +14,7 @@ const std::vector<std::string> kSurfaces{"Asphalt", "Dirt", "Grass", "Sand"};
 class SurfaceTableTest : public ContentWorld {
 protected:
     const grip_Datas* table() {
-        const SceneObject* t = templates.find("SurfaceTable");
+        const SceneObject* t = templates().find("SurfaceTable");
         const SurfaceManager* manager = t ? t->get<SurfaceManager>() : nullptr;
         return manager ? &manager->grip : nullptr;
     }
@@ -28,7 +28,8 @@ TEST_F(SurfaceTableTest, ListsEverySurfaceOfTheTracksOnceWithAsphaltAsTheFallbac
     EXPECT_EQ(tags, kSurfaces);
     float lightest = 1e9f;
     for (const std::string& name : kShippedCars)
-        if (const SceneObject* car = templates.find(name)) lightest = std::min(lightest, car->get<Rigidbody>()->mass());
+        if (const SceneObject* car = templates().find(name))
+            lightest = std::min(lightest, car->get<Rigidbody>()->mass());
     for (const _Surface& s : grip->listOfSurface) {
         SCOPED_TRACE(s._Tag);
         EXPECT_GT(s.BrakeForce, 0);
@@ -42,9 +43,9 @@ TEST_F(SurfaceTableTest, ListsEverySurfaceOfTheTracksOnceWithAsphaltAsTheFallbac
 
 TEST_F(SurfaceTableTest, LooserGroundsCapTheCarLowerButItStillDrives) {
     // One lane per surface, far apart, with the table on "Surface_Manager" as a track has it.
-    const SceneObject* source = templates.find("SurfaceTable");
+    const SceneObject* source = templates().find("SurfaceTable");
     ASSERT_NE(source, nullptr);
-    scene.instantiate(*source).setName("Surface_Manager");
+    scene().instantiate(*source).setName("Surface_Manager");
     std::vector<CarController*> cars;
     for (std::size_t i = 0; i < kSurfaces.size(); ++i) {
         const float x = 120.0f * static_cast<float>(i);

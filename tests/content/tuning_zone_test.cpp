@@ -19,21 +19,21 @@ protected:
         const auto document = readJsonFile(contentDir() / "scenes/TuningZone.json", "scenes/TuningZone.json", engine.log());
         ASSERT_TRUE(document.has_value());
         std::vector<std::unique_ptr<SceneObject>> roots;
-        SceneReader reader(engine.log(), *engine.service<ComponentRegistry>(), engine.service<AssetLibrary>(), &templates);
+        SceneReader reader(engine.log(), *engine.service<ComponentRegistry>(), engine.service<AssetLibrary>(), &templates());
         const auto result = reader.readScene(*document, "scenes/TuningZone.json", roots);
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.errors, 0);
-        scene.adoptAll(std::move(roots));
+        scene().adoptAll(std::move(roots));
         frames(2);
-        manager = scene.findComponent<Game_Manager>();
+        manager = scene().findComponent<Game_Manager>();
         ASSERT_NE(manager, nullptr);
-        const auto cars = scene.findComponents<CarController>();
+        const auto cars = scene().findComponents<CarController>();
         ASSERT_EQ(cars.size(), 1u) << "one car on the test area";
         car = cars[0];
     }
 
     std::string readout() const {
-        auto panel = scene.find("Canvas_Tuning/Panel_Readout/Txt_Readout");
+        auto panel = scene().find("Canvas_Tuning/Panel_Readout/Txt_Readout");
         const auto* text = panel ? panel->get<ui::Text>() : nullptr;
         return text ? text->text : std::string("(no read-out)");
     }
@@ -52,22 +52,22 @@ TEST_F(TuningZoneTest, TheSceneIsATuningZoneWhoseCarIsPlayerOneReadyToDrive) {
     EXPECT_FALSE(car->get<CarAI>()->enabled());
     EXPECT_NE(car->gripSurface, nullptr) << "the grip table is on Surface_Manager";
     EXPECT_TRUE(car->respawnManager);
-    const auto route = scene.find("Track_Path");
+    const auto route = scene().find("Track_Path");
     ASSERT_TRUE(route);
     EXPECT_GT(route->get<WaypointCircuit>()->Length(), 100.0f);
-    EXPECT_EQ(scene.findAllWithTag("Checkpoint").size(), 4u);
+    EXPECT_EQ(scene().findAllWithTag("Checkpoint").size(), 4u);
 }
 
 TEST_F(TuningZoneTest, TheArrowKeysDriveTheCarAndTheCameraFollowsIt) {
     seconds(1);
     const Vec3 start = car->transform().position();
     EXPECT_EQ(car->NumberOfWheelThatTouchGround, 4) << "standing on the test area";
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     seconds(3);
     EXPECT_GT(glm::length(car->rb->velocity()), 3.5f);
     EXPECT_GT(car->transform().position().z - start.z, 6.0f) << "drives forwards along the loop";
 
-    const auto camera = scene.find("Cam_P1");
+    const auto camera = scene().find("Cam_P1");
     ASSERT_TRUE(camera);
     const auto* follow = camera->get<Cam_Follow>();
     ASSERT_NE(follow, nullptr);
@@ -76,7 +76,7 @@ TEST_F(TuningZoneTest, TheArrowKeysDriveTheCarAndTheCameraFollowsIt) {
     EXPECT_LT(glm::length(behind), 4.0f);
     EXPECT_GT(glm::dot(behind, car->transform().forward()), 1.0f) << "the camera trails the car";
 
-    const auto kmh = scene.find("Canvas_Tuning/Panel_Speed/Txt_KMH");
+    const auto kmh = scene().find("Canvas_Tuning/Panel_Speed/Txt_KMH");
     ASSERT_TRUE(kmh);
     EXPECT_EQ(kmh->get<ui::Text>()->text, "KMH: " + std::to_string(static_cast<int>(car->KVR_KMH())));
     const std::string text = readout();
@@ -88,14 +88,14 @@ TEST_F(TuningZoneTest, TheArrowKeysDriveTheCarAndTheCameraFollowsIt) {
 
 TEST_F(TuningZoneTest, RespawnPutsTheCarBackOnACheckpointOfTheLoop) {
     seconds(1);
-    keys.press(KeyCode::H);
+    scripted().press(KeyCode::H);
     frames(2);
-    keys.release(KeyCode::H);
+    scripted().release(KeyCode::H);
     EXPECT_TRUE(car->b_CarIsRespawning);
     seconds(4);
     EXPECT_FALSE(car->b_CarIsRespawning);
     float nearest = 1e9f;
-    for (const auto& checkpoint : scene.findAllWithTag("Checkpoint")) {
+    for (const auto& checkpoint : scene().findAllWithTag("Checkpoint")) {
         Vec3 d = checkpoint->transform().position() - car->transform().position();
         d.y = 0;
         nearest = std::min(nearest, glm::length(d));

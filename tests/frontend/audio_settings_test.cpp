@@ -9,11 +9,8 @@
 
 #include "frontend/audio_manager.hpp"
 #include "frontend/toggle_sound_manager.hpp"
-#include "platform/audio/audio.hpp"
-#include "platform/core/core.hpp"
-#include "platform/settings/settings_store.hpp"
-#include "platform/settings/temp_dir.hpp"
 #include "race/settings_keys.hpp"
+#include "support/world.hpp"
 
 namespace tarmac::test {
 namespace {
@@ -35,10 +32,11 @@ struct Controls {
 
 // A scene with sound settings: the manager, a volume slider and a sound toggle, each control
 // calling the manager as the scene data does.
-class SoundSettingsScene {
+class SoundSettingsScene : public World {
 public:
-    explicit SoundSettingsScene(std::optional<float> storedVolume = std::nullopt) {
-        if (storedVolume) store.setFloat(keys::GlobalVolume, *storedVolume);
+    explicit SoundSettingsScene(std::optional<float> storedVolume = std::nullopt)
+        : World({.seed = 3, .store = StoreIn::TempDir, .physics = false, .input = false, .ui = false}) {
+        if (storedVolume) store().setFloat(keys::GlobalVolume, *storedVolume);
     }
 
     AudioManager& start(Controls controls = {}) {
@@ -61,21 +59,17 @@ public:
         return *manager;
     }
 
-    float stored() const { return store.getFloat(keys::GlobalVolume); }
+    float stored() const { return store().getFloat(keys::GlobalVolume); }
     // The manager, the store, the master volume and the slider agree on `v`.
     void expectVolume(float v) const {
         EXPECT_FLOAT_EQ(manager->volume, v);
         EXPECT_FLOAT_EQ(stored(), v);
-        EXPECT_FLOAT_EQ(audio.masterVolume(), v);
+        EXPECT_FLOAT_EQ(audio().masterVolume(), v);
         if (slider) {
             EXPECT_FLOAT_EQ(slider->value, v);
         }
     }
 
-    TempDir dir;
-    Engine engine{EngineOptions{.fixedFrameDuration = 0.02, .seed = 3, .logToStderr = false}};
-    SettingsStore& store = engine.provide(SettingsStore::open(dir / "settings.db", engine.log()));
-    Audio& audio = engine.provide(std::make_unique<Audio>());
     AudioManager* manager = nullptr;
     ui::Slider* slider = nullptr;
     ui::Toggle* toggle = nullptr;
@@ -100,9 +94,9 @@ TEST(AudioManager, SceneStartAppliesTheStoredVolume) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SoundSettingsScene scene(c.stored);
-        scene.audio.setMasterVolume(0.77f);  // whatever the previous scene left
+        scene.audio().setMasterVolume(0.77f);  // whatever the previous scene left
         scene.start({.toggleOn = c.toggleInScene});
-        EXPECT_TRUE(scene.store.hasKey(keys::GlobalVolume));
+        EXPECT_TRUE(scene.store().hasKey(keys::GlobalVolume));
         scene.expectVolume(c.volume);
         EXPECT_EQ(scene.toggle->isOn, c.toggleAfter);
         // Set up silently: neither control called back.

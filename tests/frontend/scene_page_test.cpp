@@ -5,14 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/frontend_components.hpp"
-#include "platform/core/engine.hpp"
-#include "platform/core/scene.hpp"
 #include "platform/data/component_registry.hpp"
 #include "platform/data/json_file.hpp"
 #include "platform/data/scene_reader.hpp"
-#include "platform/input/input.hpp"
-#include "platform/input/scripted_input.hpp"
 #include "platform/ui/ui_components.hpp"
+#include "support/world.hpp"
 
 namespace tarmac::testing {
 namespace {
@@ -64,49 +61,48 @@ constexpr const char* kMenu = R"json({
 })json";
 
 TEST(ScenePage, AMenuFromASceneFileSwitchesPagesFromTheKeyboard) {
-    Engine engine{EngineOptions{.fixedFrameDuration = 1.0 / 60.0, .seed = 1, .logToStderr = false}};
-    Input& input = engine.provide(std::make_unique<Input>());
-    ScriptedInput& keys = input.addDevice(std::make_unique<ScriptedInput>());
-    auto& drawList = engine.provide(std::make_unique<ui::DrawList>());
-    drawList.screenWidth = 1920;
-    drawList.screenHeight = 1080;
-    engine.provide(std::make_unique<ui::UiSystem>());
+    test::World world({.step = 1.0 / 60.0,
+                       .store = test::StoreIn::Nowhere,
+                       .physics = false,
+                       .audio = false,
+                       .screenWidth = 1920,
+                       .screenHeight = 1080});
 
     ComponentRegistry registry;
     ui::registerUiComponents(registry);
     registerFrontendComponents(registry);
-    SceneReader reader(engine.log(), registry, nullptr, nullptr);
-    const auto document = parseJson(kMenu, "menu", engine.log());
+    SceneReader reader(world.engine.log(), registry, nullptr, nullptr);
+    const auto document = parseJson(kMenu, "menu", world.engine.log());
     ASSERT_TRUE(document);
     std::vector<std::unique_ptr<SceneObject>> roots;
     const auto result = reader.readScene(*document, "menu", roots);
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.errors, 0) << (engine.log().lines().empty() ? "" : engine.log().lines().back().text);
-    for (auto& r : roots) engine.scene().adopt(std::move(r));
-    engine.frame();
+    EXPECT_EQ(result.errors, 0) << (world.engine.log().lines().empty() ? "" : world.engine.log().lines().back().text);
+    for (auto& r : roots) world.scene().adopt(std::move(r));
+    world.frames(1);
 
-    auto* menu = engine.scene().find("Canvas_MainMenu").get<Menu_Manager>();
+    auto* menu = world.scene().find("Canvas_MainMenu").get<Menu_Manager>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->CurrentPage, 0);
-    auto* events = engine.scene().find("EventSystem").get<ui::EventSystem>();
+    auto* events = world.scene().find("EventSystem").get<ui::EventSystem>();
     ASSERT_NE(events, nullptr);
     ASSERT_NE(events->currentSelectedGameObject(), nullptr);
     EXPECT_EQ(events->currentSelectedGameObject()->name(), "btn_Play");
 
     // The button and its label are drawn at 1.5 times the reference size, in the centre.
-    const auto* play = engine.scene().find("Canvas_MainMenu/Page0/btn_Play").get<ui::RectTransform>();
+    const auto* play = world.scene().find("Canvas_MainMenu/Page0/btn_Play").get<ui::RectTransform>();
     const ui::UiRect r = play->screenRect();
     EXPECT_NEAR(r.x0, 960 - 150, 0.01f);
     EXPECT_NEAR(r.y1 - r.y0, 90, 0.01f);
     std::size_t white = 0;
-    for (const auto& q : drawList.quads) white += q.color == Color(1, 1, 1, 1) && q.texture.image;
+    for (const auto& q : world.drawList().quads) white += q.color == Color(1, 1, 1, 1) && q.texture.image;
     EXPECT_EQ(white, 4u);  // "Play"
 
-    keys.tap(KeyCode::Return);
-    engine.frame();
+    world.scripted().tap(KeyCode::Return);
+    world.frames(1);
     EXPECT_EQ(menu->CurrentPage, 1);
-    EXPECT_TRUE(engine.scene().find("Canvas_MainMenu/Page1"));
-    EXPECT_FALSE(engine.scene().find("Canvas_MainMenu/Page0"));
+    EXPECT_TRUE(world.scene().find("Canvas_MainMenu/Page1"));
+    EXPECT_FALSE(world.scene().find("Canvas_MainMenu/Page0"));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // difficulties, with 4- and 20-car grids and a scripted keyboard player, each compared in full
 // (positions, every lap time to the millisecond, respawns) with its file in records/. A change
 // that moves a race fails here with the diff; when the change is meant, scripts/golden-update
-// writes the files anew and the commit says why.
+// writes the files anew and the commit says why. The physics world's fast paths agree with stock
+// Bullet only to its tolerances, so races on stock Bullet (TARMAC_PHYSICS_FAST=0) keep their own
+// record in records/stock/.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -47,6 +50,13 @@ std::vector<GoldenCase> goldenCases() {
     return cases;
 }
 
+// The folder of the record for the physics this process runs on.
+std::string recordFolder() {
+    const char* fast = std::getenv("TARMAC_PHYSICS_FAST");
+    const bool stock = fast && std::string(fast) == "0";
+    return std::string(TARMAC_GOLDEN_RECORDS) + (stock ? "/stock" : "");
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) return {};
@@ -88,7 +98,7 @@ class GoldenRace : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenRace, BoardMatchesTheRecord) {
     const GoldenCase& c = GetParam();
-    const std::string path = std::string(TARMAC_GOLDEN_RECORDS) + "/" + caseName(c) + ".txt";
+    const std::string path = recordFolder() + "/" + caseName(c) + ".txt";
     const std::string record = raceRecord(c);
     ASSERT_FALSE(record.empty());
     if (const char* write = std::getenv("TARMAC_GOLDEN_WRITE"); write && std::string(write) == "1") {
@@ -106,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, GoldenRace, ::testing::ValuesIn(goldenCases())
 // The record can fail: another seed gives another board than the kept one.
 TEST(GoldenRecord, AnotherSeedGivesAnotherBoard) {
     GoldenCase c{"Dunes", 0, 4, false, 3};
-    const std::string kept = readFile(std::string(TARMAC_GOLDEN_RECORDS) + "/" + caseName(c) + ".txt");
+    const std::string kept = readFile(recordFolder() + "/" + caseName(c) + ".txt");
     c.seed = 4;
     const std::string other = raceRecord(c);
     ASSERT_FALSE(kept.empty());

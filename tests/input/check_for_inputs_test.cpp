@@ -15,7 +15,7 @@ namespace {
 class PollingScene : public InputWorld {
 protected:
     void SetUp() override {
-        writeDefaultBindings(store, nullptr);
+        writeDefaultBindings(store(), nullptr);
         setMode(keys::mode::Arcade);
         events = &makeEventSystem();
         module = events->object().get<ui::StandaloneInputModule>();
@@ -102,7 +102,7 @@ TEST_F(PollingScene, EachPlayersPadPauseButtonPausesAndOtherPadButtonsDoNot) {
 }
 
 TEST_F(PollingScene, ARemappedPauseButtonTakesEffectOnceTheBindingsAreReloaded) {
-    store.setString(keys::binding(1, keys::device::Pad, keys::action::Pause), "Joystick1Button4");
+    store().setString(keys::binding(1, keys::device::Pad, keys::action::Pause), "Joystick1Button4");
     tap("Joystick1Button4");
     EXPECT_FALSE(car->b_Pause);  // still the binding read at creation
     polling->updateInputs();
@@ -202,8 +202,8 @@ TEST_F(PollingScene, NeitherKeyNorPadOpensThePauseWhileAResultPageIsShown) {
 }
 
 TEST_F(PollingScene, APadValidateButtonPressesTheSelectedPlainButtonOnce) {
-    device.connectPad("Pad A");
-    device.connectPad("Pad B");
+    scripted().connectPad("Pad A");
+    scripted().connectPad("Pad B");
     struct Case {
         const char* name;
         const char* p1Validate;  // player 1's stored binding; player 2 keeps the factory one
@@ -223,7 +223,7 @@ TEST_F(PollingScene, APadValidateButtonPressesTheSelectedPlainButtonOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store.setString(keys::binding(1, keys::device::Pad, keys::action::Validate), c.p1Validate);
+        store().setString(keys::binding(1, keys::device::Pad, keys::action::Validate), c.p1Validate);
         polling->updateInputs();
         clicks = 0;
         ui::Button& b = selectedButton(c.name, c.tag);
@@ -236,9 +236,9 @@ TEST_F(PollingScene, APadValidateButtonPressesTheSelectedPlainButtonOnce) {
 }
 
 TEST_F(PollingScene, ARemappedValidateButtonThatIsNoSubmitStillPressesOnce) {
-    device.connectPad("Pad A");
-    device.connectPad("Pad B");
-    store.setString(keys::binding(2, keys::device::Pad, keys::action::Validate), "Joystick2Button3");
+    scripted().connectPad("Pad A");
+    scripted().connectPad("Pad B");
+    store().setString(keys::binding(2, keys::device::Pad, keys::action::Validate), "Joystick2Button3");
     polling->updateInputs();
     selectedButton("Play");
     tap("Joystick2Button3");
@@ -251,8 +251,8 @@ TEST_F(PollingScene, ARemappedValidateButtonThatIsNoSubmitStillPressesOnce) {
 }
 
 TEST_F(PollingScene, AValidateButtonOfAPadThatIsNotConnectedPressesNothing) {
-    device.connectPad("Pad A");
-    store.setString(keys::binding(2, keys::device::Pad, keys::action::Validate), "Joystick2Button3");
+    scripted().connectPad("Pad A");
+    store().setString(keys::binding(2, keys::device::Pad, keys::action::Validate), "Joystick2Button3");
     polling->updateInputs();
     selectedButton("Play");
     tap("Joystick2Button3");
@@ -260,8 +260,8 @@ TEST_F(PollingScene, AValidateButtonOfAPadThatIsNotConnectedPressesNothing) {
 }
 
 TEST_F(PollingScene, TheMuteElementIsToggledNotClicked) {
-    device.connectPad("Pad A");
-    store.setString(keys::binding(1, keys::device::Pad, keys::action::Validate), "Joystick1Button3");
+    scripted().connectPad("Pad A");
+    store().setString(keys::binding(1, keys::device::Pad, keys::action::Validate), "Joystick1Button3");
     polling->updateInputs();
     ui::Button& mute = selectedButton("Mute");
     auto& sound = mute.object().add<ToggleSoundManager>();
@@ -271,17 +271,17 @@ TEST_F(PollingScene, TheMuteElementIsToggledNotClicked) {
     engine.frame();
     tap("Joystick1Button3");
     EXPECT_FALSE(sound.toggle->isOn) << "switched off once";
-    EXPECT_EQ(store.getFloat(keys::GlobalVolume), 0);
+    EXPECT_EQ(store().getFloat(keys::GlobalVolume), 0);
     EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(PollingScene, TheFirstRaceOnAFreshStoreReadsBindingsWrittenLaterInItsCreation) {
     // A new scene in which the polling is created before the bindings exist.
-    store.deleteAll();
+    store().deleteAll();
     setMode(keys::mode::Arcade);
     auto& late = scene().create("Check_GamepadInputs 2").add<CheckForInputs>();
     EXPECT_EQ(late.inputPauseJoystick1, "");
-    writeDefaultBindings(store, nullptr);  // the session manager's creation step
+    writeDefaultBindings(store(), nullptr);  // the session manager's creation step
     engine.frame();
     EXPECT_EQ(late.inputPauseJoystick1, "Joystick1Button9");
     EXPECT_EQ(late.inputValidateJoystick2, "Joystick2Button16");
@@ -290,7 +290,7 @@ TEST_F(PollingScene, TheFirstRaceOnAFreshStoreReadsBindingsWrittenLaterInItsCrea
 class PollingWithoutEventSystem : public InputWorld {};
 
 TEST_F(PollingWithoutEventSystem, TheSceneErrorIsLoggedAndPStillPauses) {
-    writeDefaultBindings(store, nullptr);
+    writeDefaultBindings(store(), nullptr);
     setMode(keys::mode::Arcade);
     makePauseManager();
     CarController& car = makeCar();

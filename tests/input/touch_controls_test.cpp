@@ -50,14 +50,14 @@ protected:
         m.btn_Respawn = s.respawn;
         return m;
     }
-    static Vec2 centreOf(Vec2 topLeft) { return toInput(topLeft + Vec2{50, 50}); }
+    Vec2 centreOf(Vec2 topLeft) const { return toInput(topLeft + Vec2{50, 50}); }
 
     void press(int finger, Vec2 topLeft) {
-        device.touchDown(finger, centreOf(topLeft));
+        scripted().touchDown(finger, centreOf(topLeft));
         engine.frame();
     }
     void lift(int finger) {
-        device.touchUp(finger);
+        scripted().touchUp(finger);
         engine.frame();
     }
 
@@ -219,7 +219,7 @@ TEST_F(OnScreenPause, ATapOnThePauseButtonOpensThePause) {
     setMode(keys::mode::Arcade);
     auto& button = *pause->object().get<ui::Button>();
     button.onClick.addListener([this] { pause->DisplayUIPauseMenu(); });
-    device.touchTap(0, toInput({50, 20}));
+    scripted().touchTap(0, toInput({50, 20}));
     engine.frame();
     engine.frame();
     EXPECT_TRUE(car->b_Pause);

@@ -139,9 +139,9 @@ class CountdownMode : public CountdownRace, public ::testing::WithParamInterface
 
 TEST_P(CountdownMode, FollowsTheModeStoredWhenTheRaceStarts) {
     setUp();
-    store->setString(keys::WhichGameMode, GetParam().storedAtStart);
+    store().setString(keys::WhichGameMode, GetParam().storedAtStart);
     engine.frame();
-    store->setString(keys::WhichGameMode, GetParam().storedLater);
+    store().setString(keys::WhichGameMode, GetParam().storedLater);
     countdown->b_ActivateCountdown = true;  // online the race manager arms it
     const float before = countdown->Timer;
     engine.runFrames(10);

@@ -106,7 +106,7 @@ TEST_P(InitGameChampionship, TheCpuDifficultyIsTheOneTheChampionshipGivesItsTrac
     const ChampionshipCase& c = GetParam();
     carData({{"Red"}});
     storeChoices(c.mode, 1);
-    store->setInt(keys::DifficultyChoise, 1);
+    store().setInt(keys::DifficultyChoise, 1);
     if (c.manager) {
         auto& catalogue = engine.scene().create("ChampionshipCatalogue").add<championshipInventory>();
         catalogue.listOfChampionship.resize(2);
@@ -120,7 +120,7 @@ TEST_P(InitGameChampionship, TheCpuDifficultyIsTheOneTheChampionshipGivesItsTrac
     buildTrack();
     engine.frame();
     ASSERT_TRUE(manager->b_initDone);
-    EXPECT_EQ(store->getInt(keys::DifficultyChoise), c.storedDifficulty);
+    EXPECT_EQ(store().getInt(keys::DifficultyChoise), c.storedDifficulty);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,7 +225,7 @@ TEST_F(InitGame, ANormalRaceShowsTheFirstPageThenTheRaceView) {
     EXPECT_EQ(page(), 7) << "the creation step shows page 7";
     engine.frame();
     EXPECT_EQ(page(), 5) << "the race view once the cars are set up";
-    EXPECT_EQ(store->getInt(keys::WeAreOnTrack), 1);
+    EXPECT_EQ(store().getInt(keys::WeAreOnTrack), 1);
 }
 
 struct SpecialSceneCase {
@@ -302,20 +302,20 @@ TEST_F(InitGame, ASecondManagerDestroysItsOwnObject) {
 TEST_F(InitGame, MissingDefaultBindingsAreWrittenAtCreationAndKeptOtherwise) {
     carData({{"Red"}});
     storeChoices(keys::mode::Arcade, 1);
-    ASSERT_FALSE(store->hasKey(keys::BindingsSentinel));
+    ASSERT_FALSE(store().hasKey(keys::BindingsSentinel));
     buildTrack();
-    EXPECT_TRUE(store->hasKey(keys::BindingsSentinel));
-    EXPECT_EQ(store->getString(keys::BindingsSentinel), "LeftArrow");
-    EXPECT_EQ(store->getString(keys::binding(2, keys::device::Pad, keys::action::Right)), "Joystick2Axis1");
+    EXPECT_TRUE(store().hasKey(keys::BindingsSentinel));
+    EXPECT_EQ(store().getString(keys::BindingsSentinel), "LeftArrow");
+    EXPECT_EQ(store().getString(keys::binding(2, keys::device::Pad, keys::action::Right)), "Joystick2Axis1");
 }
 
 TEST_F(InitGame, StoredBindingsAreNeverOverwritten) {
     carData({{"Red"}});
     storeChoices(keys::mode::Arcade, 1);
-    store->setString(keys::BindingsSentinel, "Q");
+    store().setString(keys::BindingsSentinel, "Q");
     buildTrack();
-    EXPECT_EQ(store->getString(keys::BindingsSentinel), "Q");
-    EXPECT_FALSE(store->hasKey(keys::binding(1, keys::device::Desktop, keys::action::Right)));
+    EXPECT_EQ(store().getString(keys::BindingsSentinel), "Q");
+    EXPECT_FALSE(store().hasKey(keys::binding(1, keys::device::Desktop, keys::action::Right)));
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_P(FinishRule, EndsTheRaceForTheLocalPlayersOnly) {
     const bool ended = manager->isSequenceRunning("WinProcessARcade") || manager->isSequenceRunning("WinProcessTimeTrial");
     EXPECT_EQ(ended, c.raceEnds);
     EXPECT_EQ(page() == 10, c.raceEnds);
-    EXPECT_EQ(store->hasKey(keys::CurrentScore), c.scoreStored);
+    EXPECT_EQ(store().hasKey(keys::CurrentScore), c.scoreStored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,8 +184,8 @@ TEST_P(CurrentScore, IsTheFinishingTimeInMillisecondsWithHalvesToEven) {
     setUpRace(1, keys::mode::TimeTrial);
     lapCounter->Timer = GetParam().seconds;
     crossWithLap(*slot(0), 4);
-    EXPECT_EQ(store->getInt(keys::CurrentScore), GetParam().stored);
-    EXPECT_EQ(store->getInt(keys::CurrentScore), keys::scoreMilliseconds(GetParam().seconds));
+    EXPECT_EQ(store().getInt(keys::CurrentScore), GetParam().stored);
+    EXPECT_EQ(store().getInt(keys::CurrentScore), keys::scoreMilliseconds(GetParam().seconds));
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, CurrentScore,

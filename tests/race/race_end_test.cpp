@@ -88,7 +88,7 @@ TEST_F(RaceEnd, TimeTrialOpensTheNameEntryAndShowsTheRunsTime) {
     manager->leaderboard = &leaderboard;
     finish(0, 62.25f);
     EXPECT_EQ(page(), 10);
-    EXPECT_EQ(store->getInt(keys::CurrentScore), 62250);
+    EXPECT_EQ(store().getInt(keys::CurrentScore), 62250);
     engine.runFrames(101);
     EXPECT_EQ(page(), 9);
     EXPECT_EQ(score.text, "01:02:250") << "the name entry shows the run's time";

@@ -1,6 +1,6 @@
 #pragma once
-// A headless race world for the race session tests: an engine with a fresh settings store,
-// physics, silent audio and a scripted input device, templates built in code (a stand-in car
+// The race session tests' world (a settings store in a fresh directory, physics, silent sound
+// and the scripted input device, 50 frames a second), templates built in code (a stand-in car
 // and the car data) and a small track scene (grid positions, start line, queue, pages).
 #include <gtest/gtest.h>
 
@@ -13,15 +13,8 @@
 
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
-#include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/core/core.hpp"
-#include "platform/input/input.hpp"
-#include "platform/input/scripted_input.hpp"
 #include "platform/physics/box_collider.hpp"
-#include "platform/physics/physics_world.hpp"
-#include "platform/settings/settings_store.hpp"
-#include "platform/settings/temp_dir.hpp"
 #include "platform/ui/text.hpp"
 #include "frontend/menu_manager.hpp"
 #include "platform/ui/canvas_group.hpp"
@@ -35,6 +28,7 @@
 #include "race/race_clock_text.hpp"
 #include "race/respawn_order.hpp"
 #include "race/settings_keys.hpp"
+#include "support/world.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace tarmac::test {
@@ -57,12 +51,10 @@ struct TrackSetup {
     bool splitScreenVertical = true;
 };
 
-class RaceWorld : public ::testing::Test {
+class RaceWorld : public ::testing::Test, public World {
 public:
-    TempDir dir;
-    Engine engine{EngineOptions{0.02, 11, false}};
-    SettingsStore* store = nullptr;
-    ScriptedInput* pad = nullptr;
+    RaceWorld() : World({.step = 0.02, .seed = 11, .store = StoreIn::TempDir, .ui = false}) {}
+
     // Templates live outside the scene for the whole test.
     std::vector<std::unique_ptr<SceneObject>> templates;
     InventoryCar* inventory = nullptr;
@@ -87,14 +79,6 @@ public:
     Cam_Follow* camP2 = nullptr;
     SceneObject* divider1 = nullptr;
     SceneObject* divider2 = nullptr;
-
-    RaceWorld() {
-        store = &engine.provide(SettingsStore::open(dir / "settings.db", engine.log()));
-        PhysicsWorld::install(engine);
-        engine.provide(std::make_unique<Audio>());
-        auto& input = engine.provide(std::make_unique<Input>());
-        pad = &input.addDevice(std::make_unique<ScriptedInput>());
-    }
 
     // A stand-in car: tagged "Car", with its controller, CPU driver, path follower and a
     // box for the start line to see.
@@ -125,9 +109,9 @@ public:
     }
 
     void storeChoices(std::string_view mode, int players, std::vector<int> cars = {0, 0, 0, 0}) {
-        store->setString(keys::WhichGameMode, mode);
-        store->setInt(keys::HowManyPlayers, players);
-        for (std::size_t i = 0; i < cars.size(); ++i) store->setInt(keys::carLastSelection(static_cast<int>(i)), cars[i]);
+        store().setString(keys::WhichGameMode, mode);
+        store().setInt(keys::HowManyPlayers, players);
+        for (std::size_t i = 0; i < cars.size(); ++i) store().setInt(keys::carLastSelection(static_cast<int>(i)), cars[i]);
     }
 
     static std::string startPositionName(int number) { return "Start_Position_0" + std::to_string(number); }

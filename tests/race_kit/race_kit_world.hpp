@@ -1,7 +1,7 @@
 #pragma once
-// A game on the shipped content (headless unless asked otherwise) that loads a track scene
-// from the choices the menus would have stored, and finds the race kit's objects by their
-// paths, hidden pages included.
+// A game on the shipped content with every game component (support/game_world.hpp; headless
+// unless asked otherwise) that loads a track scene from the choices the menus would have
+// stored, and finds the race kit's objects by their paths, hidden pages included.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,25 +10,21 @@
 
 #include "ai/car_ai.hpp"
 #include "app/game_components.hpp"
-#include "app/game_setup.hpp"
 #include "frontend/menu_manager.hpp"
-#include "platform/core/core.hpp"
-#include "platform/input/scripted_input.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/settings/settings_store.hpp"
-#include "platform/settings/temp_dir.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/text.hpp"
 #include "race/game_manager.hpp"
 #include "race/lap_counter.hpp"
 #include "race/settings_keys.hpp"
+#include "support/game_world.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace tarmac::race_kit_test {
 
 inline constexpr double kStep = 0.02;
 inline constexpr int kFramesPerSecond = 50;
-inline const std::vector<std::string> kShippedTracks{"Speedway", "Hairpins", "Hillside", "Dunes"};
+using test::kShippedTracks;
 inline constexpr std::string_view kPage5 = "RaceKit/Canvas_MainMenu/Page5";
 
 // What the menus store before a track scene is loaded.
@@ -38,26 +34,13 @@ struct Choices {
     std::vector<int> cars{0, 0, 0, 0};
 };
 
-inline app::Game makeGame(const test::TempDir& dir, bool headless) {
-    app::GameSetupOptions options;
-    options.headless = headless;
-    options.dataDir = dir.path().string();
-    options.contentDir = std::filesystem::path(TARMAC_SOURCE_DIR) / "content";
-    options.fixedFrameDuration = kStep;
-    options.logToStderr = false;
-    return app::createGame(options, app::registerGameComponents);
-}
-
-class RaceKitWorld {
+class RaceKitWorld : public test::GameWorld {
 public:
-    explicit RaceKitWorld(bool headless = true) : game(makeGame(dir, headless)) {}
-
-    test::TempDir dir;
-    app::Game game;
-    Engine& engine = *game.engine;
-    ScriptedInput& keys = *game.scripted;
-
-    SettingsStore& store() { return *engine.service<SettingsStore>(); }
+    explicit RaceKitWorld(bool headless = true)
+        : GameWorld({.step = kStep,
+                     .headless = headless,
+                     .contentDir = test::sourceContentDir(),
+                     .components = app::registerGameComponents}) {}
 
     bool load(std::string_view track, const Choices& choices = {}) {
         store().setString(keys::WhichGameMode, choices.mode);
@@ -65,16 +48,6 @@ public:
         for (std::size_t slot = 0; slot < choices.cars.size(); ++slot)
             store().setInt(keys::carLastSelection(static_cast<int>(slot)), choices.cars[slot]);
         return engine.loadSceneNow(track);
-    }
-
-    void frames(int n) { engine.runFrames(n); }
-    void seconds(double s) { engine.runFrames(static_cast<int>(s * kFramesPerSecond + 0.5)); }
-
-    std::vector<std::string> errorLines() const {
-        std::vector<std::string> out;
-        for (const auto& line : engine.log().lines())
-            if (line.level == LogLevel::Error) out.push_back(line.text);
-        return out;
     }
 
     // The object at the end of a path of names from a root, active or not; nullptr if none.

@@ -29,7 +29,7 @@ protected:
     // A key press as the interface sees it: held one frame, then time to act on it (and for
     // the next move to count as a new one).
     void press(KeyCode key) {
-        world.keys.tap(key);
+        world.scripted().tap(key);
         world.frames(8);
     }
     // What the lap counter records when the car of `slot` crosses the line for the last time.

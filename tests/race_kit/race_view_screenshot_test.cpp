@@ -46,7 +46,7 @@ protected:
     RaceKitWorld world{false};
 
     Picture shoot(const std::string& name) {
-        const std::string file = (world.dir / (name + ".png")).string();
+        const std::string file = (world.dir() / (name + ".png")).string();
         EXPECT_TRUE(world.game.renderer->saveScreenshot(file));
         if (const char* keep = std::getenv("TARMAC_RACE_KIT_SHOTS"))
             std::filesystem::copy_file(file, std::filesystem::path(keep) / (name + ".png"),
@@ -134,7 +134,7 @@ TEST_F(RaceViewPicture, ResultBoardShowsItsTitleRowsAndTheFocusedRestartButton) 
 TEST_F(RaceViewPicture, PausePageCoversTheRaceWithItsFocusOnTheSoundSwitch) {
     ASSERT_TRUE(world.load("Speedway"));
     world.frames(30);
-    world.keys.tap(KeyCode::P);
+    world.scripted().tap(KeyCode::P);
     world.frames(20);  // past the buttons' colour fade
     ASSERT_EQ(world.currentPage(), 0);
     const Picture pic = shoot("pause");

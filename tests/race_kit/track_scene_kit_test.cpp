@@ -130,7 +130,7 @@ TEST(RaceKitSplitScreen, TwoPlayersShareTheScreenSideBySide) {
               "Lap 1/" + std::to_string(world.lapCounter()->lapNumber));
     world.countdownUntilStart();
     ASSERT_TRUE(world.lapCounter()->startTimer);
-    world.keys.press(KeyCode::UpArrow);  // player 1 drives off; both read-outs follow their own car
+    world.scripted().press(KeyCode::UpArrow);  // player 1 drives off; both read-outs follow their own car
     world.seconds(1.5);
     EXPECT_EQ(world.hudText("HUD_P1/Column/Panel_P1_Speed/Txt_P1_Speed"),
               "KMH: " + std::to_string(static_cast<long long>(gm->list_Cars[0]->KVR_KMH())));

@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/primitives.hpp"
 #include "platform/render/render_settings.hpp"
+#include "track/track_reader.hpp"
 #include "track/track_scene.hpp"
 
 namespace tarmac::track {
@@ -32,9 +33,10 @@ TrackDescription hairpinTrack() {
                 {"scenery", {{"trees", 20}, {"stands", 2}}},
                 {"stretches", {{{"from", 2}, {"to", 4}, {"surface", "Sand"}, {"left", "open"}, {"right", "open"}}}},
                 {"points", {{0, 0, 0}, {15, 0, 0}, {20, 0, 5}, {15, 0, 10}, {0, 0, 10}, {-5, 0, 5}}}};
-    auto r = parseTrack(doc, "test.json");
-    EXPECT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors.front());
-    return r.track;
+    Log log{64, false};
+    auto track = readTrack(doc, "test.json", log);
+    EXPECT_TRUE(track) << (log.lines().empty() ? "" : log.lines().front().text);
+    return track.value_or(TrackDescription{});
 }
 
 struct TrackScene : ::testing::Test {
@@ -101,6 +103,17 @@ TEST_F(TrackScene, HoldsEveryObjectTheRaceLooksUp) {
     EXPECT_EQ(s.find("Scenery")->children().size(), 20u + 2u + 1u);
 }
 
+TEST_F(TrackScene, AWiderGridIsLaidOutWhenTheRaceHasMoreCars) {
+    const BuiltTrack built = buildTrackScene(hairpinTrack(), {.kitTemplate = "", .minGridSlots = 20});
+    load(built);
+    Scene& s = engine.scene();
+    for (int slot = 1; slot <= 20; ++slot) {
+        EXPECT_TRUE(s.find("Start_Position_0" + std::to_string(slot))) << slot;
+        EXPECT_TRUE(s.find("P" + std::to_string(slot) + "_Target")) << slot;
+    }
+    EXPECT_FALSE(s.find("Start_Position_021"));
+}
+
 TEST_F(TrackScene, GridFacesTheRaceAndTheRoadCarriesACar) {
     const BuiltTrack built = buildTrackScene(hairpinTrack(), {.kitTemplate = ""});
     load(built);
@@ -135,14 +148,14 @@ TEST_F(TrackScene, EveryShippedTrackBuildsAndLoads) {
         if (entry.path().extension() != ".json") continue;
         ++tracks;
         SCOPED_TRACE(entry.path().filename().string());
-        const ParseResult parsed = loadTrackFile(entry.path().string());
-        ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
-        const BuiltTrack built = buildTrackScene(parsed.track, {.kitTemplate = ""});
+        const auto parsed = loadTrackFile(entry.path(), entry.path().filename().string(), engine.log());
+        ASSERT_TRUE(parsed);
+        const BuiltTrack built = buildTrackScene(*parsed, {.kitTemplate = ""});
         // Laps of 30 to 60 s for a good driver at 3.5 to 4.5 m/s on average.
         EXPECT_GT(built.lapLength, 100.0f);
         EXPECT_LT(built.lapLength, 280.0f);
         load(built);
-        EXPECT_EQ(engine.scene().findAllWithTag("Checkpoint").size(), static_cast<std::size_t>(parsed.track.checkpoints));
+        EXPECT_EQ(engine.scene().findAllWithTag("Checkpoint").size(), static_cast<std::size_t>(parsed->checkpoints));
         engine.scene().clear();
     }
     EXPECT_GE(tracks, 4);

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "support/alloc_counter.hpp"
-#include "car_fixture.hpp"
+#include "test_car.hpp"
 
 namespace tarmac::vehicle_test {
 namespace {
@@ -32,9 +32,9 @@ TEST_F(DriveAllocationTest, TheCounterSeesAllocations) {
 TEST_F(DriveAllocationTest, APlayerCarDrivingOnItsBindingsAllocatesNothing) {
     storeFactoryBindings();
     TestCar t = spawnCar({.initInputs = true});
-    keys.press(KeyCode::UpArrow);
-    keys.press(KeyCode::RightArrow);
-    keys.setAxis("Joystick1Axis6", 1);
+    scripted().press(KeyCode::UpArrow);
+    scripted().press(KeyCode::RightArrow);
+    scripted().setAxis("Joystick1Axis6", 1);
     seconds(1.5f);  // at speed, steering, the skid sound on
     ASSERT_GT(t.speed(), 1.0f);
     EXPECT_EQ(allocationsOfSteps(*t.car, 50), 0);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "car_fixture.hpp"
+#include "test_car.hpp"
 
 namespace tarmac::vehicle_test {
 namespace {
@@ -51,8 +51,8 @@ TEST_F(DriveTest, VisibleWheelsFollowTheGroundSteerSpinAndTheBodyLeans) {
         EXPECT_EQ(wheel.localPosition().z, 0);
     }
 
-    keys.press(KeyCode::UpArrow);
-    keys.press(KeyCode::RightArrow);
+    scripted().press(KeyCode::UpArrow);
+    scripted().press(KeyCode::RightArrow);
     seconds(1);
     EXPECT_NEAR(t.car->Wheel_X_Rotate[0]->transform().localEulerAngles().y, 20, 1e-3f);
     EXPECT_NEAR(t.car->Wheel_X_Rotate[1]->transform().localEulerAngles().y, 20, 1e-3f);
@@ -102,7 +102,7 @@ TEST_P(TopSpeedTest, ThrottleDrivesForwardUntilTheTopSpeedWithItsOffsets) {
     t.car->randomSpeedOffset = c.random;
     const float top = t.car->MaxSpeed + c.difficulty + c.mobile + c.random;
     seconds(0.5f);
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     seconds(0.5f);
     EXPECT_GT(t.forwardSpeed(), 1.0f);
     seconds(2);
@@ -128,12 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Offsets, TopSpeedTest,
 TEST_F(DriveTest, BrakeStopsTheCarThenReversesAtAQuarterOfTheForce) {
     TestCar t = spawnCar();
     seconds(0.5f);
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     seconds(1.5f);
     const float forward = t.forwardSpeed();
     ASSERT_GT(forward, 2.5f);
-    keys.release(KeyCode::UpArrow);
-    keys.press(KeyCode::DownArrow);
+    scripted().release(KeyCode::UpArrow);
+    scripted().press(KeyCode::DownArrow);
     seconds(0.5f);
     EXPECT_LT(t.forwardSpeed(), forward);
     EXPECT_FALSE(t.car->b_CarMoveForward);
@@ -147,20 +147,20 @@ TEST_F(DriveTest, BrakeStopsTheCarThenReversesAtAQuarterOfTheForce) {
 TEST_F(DriveTest, SteeringFlipsWhenTheCarRollsBackwards) {
     TestCar t = spawnCar();
     seconds(0.5f);
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     seconds(1);
-    keys.press(KeyCode::RightArrow);
+    scripted().press(KeyCode::RightArrow);
     float before = t.heading();
     seconds(0.5f);
     const float forwardTurn = turned(before, t.heading());
     EXPECT_GT(forwardTurn, 5.0f) << "right steers the nose to the right going forwards";
 
-    keys.release(KeyCode::RightArrow);
-    keys.release(KeyCode::UpArrow);
-    keys.press(KeyCode::DownArrow);
+    scripted().release(KeyCode::RightArrow);
+    scripted().release(KeyCode::UpArrow);
+    scripted().press(KeyCode::DownArrow);
     seconds(3);
     ASSERT_LT(t.forwardSpeed(), -0.5f);
-    keys.press(KeyCode::RightArrow);
+    scripted().press(KeyCode::RightArrow);
     before = t.heading();
     seconds(0.5f);
     EXPECT_LT(turned(before, t.heading()), -5.0f) << "the same key turns the nose the other way in reverse";
@@ -172,8 +172,8 @@ TEST_F(DriveTest, DuringTheCountdownTheEngineRevsButTheCarStaysPut) {
     seconds(0.5f);
     const Vec3 start = t.position();
     const float heading = t.heading();
-    keys.press(KeyCode::UpArrow);
-    keys.press(KeyCode::RightArrow);
+    scripted().press(KeyCode::UpArrow);
+    scripted().press(KeyCode::RightArrow);
     seconds(1);
     EXPECT_FLOAT_EQ(t.car->Input_Acceleration, 1);
     EXPECT_NEAR(t.position().x, start.x, 0.005f);
@@ -215,7 +215,7 @@ TEST_F(DriveTest, AWheelOnAWallBlocksTheDriveAndEndsTheWheelLoop) {
     box("Kerb", Vec3(0.3f, 0.005f, -0.45f), Vec3(0.1f, 0.01f, 0.1f)).setTag("Wall");
     TestCar t = spawnCar();
     TestCar free = spawnCar({.position = Vec3(5, 0.16f, 0)});
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     frames(2);
     EXPECT_TRUE(t.car->StopAcceleration);
     EXPECT_FALSE(free.car->StopAcceleration);
@@ -239,7 +239,7 @@ TEST_P(DriftTest, FullLockHeldLongEnoughDropsTheGripAndSoundsTheSkid) {
     const DriftCase& c = GetParam();
     TestCar t = spawnCar();
     seconds(0.5f);
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     seconds(1.5f);
     if (c.right) t.car->Btn_RightActivate();
     else t.car->Btn_LeftActivate();

@@ -4,20 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "platform/core/engine.hpp"
-#include "platform/input/input.hpp"
-#include "platform/input/scripted_input.hpp"
+#include "support/world.hpp"
 
 namespace tarmac {
 namespace {
 
-class InputBindingTest : public ::testing::Test {
+class InputBindingTest : public ::testing::Test, public test::World {
 protected:
-    Engine engine{EngineOptions{.fixedFrameDuration = 0.1, .seed = 1, .logToStderr = false}};
-    Input& input = engine.provide(std::make_unique<Input>());
-    ScriptedInput& scripted = input.addDevice(std::make_unique<ScriptedInput>());
+    InputBindingTest()
+        : World({.step = 0.1,
+                 .seed = 1,
+                 .store = test::StoreIn::Nowhere,
+                 .physics = false,
+                 .audio = false,
+                 .ui = false}) {}
 
     static VirtualAxis keyAxis(const char* name, KeyCode positive) {
         VirtualAxis a;
@@ -30,39 +30,39 @@ protected:
 TEST_F(InputBindingTest, ReadsTheSameAsTheInputLayerAsAxesComeAndGo) {
     InputBinding vertical;
     InputBinding throttle;
-    scripted.press(KeyCode::UpArrow);
-    scripted.press(KeyCode::W);
+    scripted().press(KeyCode::UpArrow);
+    scripted().press(KeyCode::W);
     engine.frame();
-    ASSERT_GT(input.axis("Vertical"), 0.0f);
-    EXPECT_EQ(vertical.axis(input, "Vertical"), input.axis("Vertical"));
-    EXPECT_EQ(throttle.axis(input, "Throttle"), 0.0f);  // not defined yet
+    ASSERT_GT(input().axis("Vertical"), 0.0f);
+    EXPECT_EQ(vertical.axis(input(), "Vertical"), input().axis("Vertical"));
+    EXPECT_EQ(throttle.axis(input(), "Throttle"), 0.0f);  // not defined yet
 
     // A new axis is found by a binding that read its name before.
-    input.defineAxis(keyAxis("Throttle", KeyCode::W));
+    input().defineAxis(keyAxis("Throttle", KeyCode::W));
     engine.frame();
-    EXPECT_GT(input.axis("Throttle"), 0.0f);
-    EXPECT_EQ(throttle.axis(input, "Throttle"), input.axis("Throttle"));
+    EXPECT_GT(input().axis("Throttle"), 0.0f);
+    EXPECT_EQ(throttle.axis(input(), "Throttle"), input().axis("Throttle"));
 
     // Removing the axes defined before "Vertical" moves its definitions: the binding follows.
-    input.removeAxis("Horizontal");
+    input().removeAxis("Horizontal");
     engine.frame();
-    EXPECT_EQ(vertical.axis(input, "Vertical"), input.axis("Vertical"));
-    EXPECT_GT(vertical.axis(input, "Vertical"), 0.0f);
+    EXPECT_EQ(vertical.axis(input(), "Vertical"), input().axis("Vertical"));
+    EXPECT_GT(vertical.axis(input(), "Vertical"), 0.0f);
 
-    input.removeAxis("Throttle");
+    input().removeAxis("Throttle");
     engine.frame();
-    EXPECT_EQ(throttle.axis(input, "Throttle"), 0.0f);
+    EXPECT_EQ(throttle.axis(input(), "Throttle"), 0.0f);
 }
 
 TEST_F(InputBindingTest, AVirtualAxisDefinedLaterTakesOverAKeyName) {
     InputBinding binding;
-    scripted.press(KeyCode::Space);
+    scripted().press(KeyCode::Space);
     engine.frame();
-    EXPECT_EQ(binding.axis(input, "Space"), 1.0f);  // the key itself
-    input.defineAxis(keyAxis("Space", KeyCode::Q));  // a virtual axis of that name wins
+    EXPECT_EQ(binding.axis(input(), "Space"), 1.0f);   // the key itself
+    input().defineAxis(keyAxis("Space", KeyCode::Q));  // a virtual axis of that name wins
     engine.frame();
-    EXPECT_EQ(binding.axis(input, "Space"), 0.0f);
-    EXPECT_EQ(binding.button(input, "Space"), false);
+    EXPECT_EQ(binding.axis(input(), "Space"), 0.0f);
+    EXPECT_EQ(binding.button(input(), "Space"), false);
 }
 
 }  // namespace

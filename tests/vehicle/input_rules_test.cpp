@@ -2,7 +2,7 @@
 // buttons and the CPU driver set, with the bindings loaded from the settings store.
 #include <functional>
 
-#include "car_fixture.hpp"
+#include "test_car.hpp"
 
 namespace tarmac::vehicle_test {
 namespace {
@@ -23,8 +23,8 @@ protected:
 
 TEST_F(InputRulesTest, HoldingLeftAndRightTogetherSteersLeft) {
     TestCar t = playerCar();
-    keys.press(KeyCode::LeftArrow);
-    keys.press(KeyCode::RightArrow);
+    scripted().press(KeyCode::LeftArrow);
+    scripted().press(KeyCode::RightArrow);
     frames(1);
     EXPECT_EQ(t.car->turnDirection, -1);
     frames(5);
@@ -34,12 +34,12 @@ TEST_F(InputRulesTest, HoldingLeftAndRightTogetherSteersLeft) {
 
 TEST_F(InputRulesTest, FlippingFromFullRightToLeftTakesOneStraightStep) {
     TestCar t = playerCar();
-    keys.press(KeyCode::RightArrow);
+    scripted().press(KeyCode::RightArrow);
     frames(20);
     ASSERT_EQ(t.car->turnDirection, 1);
     ASSERT_FLOAT_EQ(t.car->btn_Rotation, 1);
-    keys.release(KeyCode::RightArrow);
-    keys.press(KeyCode::LeftArrow);
+    scripted().release(KeyCode::RightArrow);
+    scripted().press(KeyCode::LeftArrow);
     frames(1);
     EXPECT_EQ(t.car->turnDirection, 0);
     EXPECT_FLOAT_EQ(t.car->btn_Rotation, 1 - 5 * kStep);
@@ -59,7 +59,7 @@ class ThrottleRuleTest : public InputRulesTest, public ::testing::WithParamInter
 TEST_P(ThrottleRuleTest, SeparateAxes) {
     const CommandCase& c = GetParam();
     TestCar t = playerCar();
-    c.act(keys, t);
+    c.act(scripted(), t);
     frames(1);
     EXPECT_FLOAT_EQ(t.car->Input_Acceleration, c.inputAcceleration);
     EXPECT_EQ(t.car->b_CarAccelerate, c.accelerating);
@@ -101,11 +101,11 @@ class SharedAxisTest : public InputRulesTest, public ::testing::WithParamInterfa
 TEST_P(SharedAxisTest, OneAxisForThrottleAndBrakeKeepsTheForwardFlag) {
     const SharedAxisCase& c = GetParam();
     using namespace keys;
-    store.setString(binding(1, device::Pad, action::Acceleration), "Joystick1Axis2");
-    store.setString(binding(1, device::Pad, action::Break), "Joystick1Axis2");
+    store().setString(binding(1, device::Pad, action::Acceleration), "Joystick1Axis2");
+    store().setString(binding(1, device::Pad, action::Break), "Joystick1Axis2");
     TestCar t = playerCar();
     t.car->b_CarMoveForward = c.forwardBefore;
-    keys.setAxis("Joystick1Axis2", c.axis);
+    scripted().setAxis("Joystick1Axis2", c.axis);
     frames(1);
     EXPECT_FLOAT_EQ(t.car->Input_Acceleration, c.inputAcceleration);
     EXPECT_EQ(t.car->b_CarMoveForward, c.forwardBefore);
@@ -131,11 +131,11 @@ TEST_P(SteerAxisTest, PadSteering) {
     using namespace keys;
     if (std::string(c.axisName) != "Joystick1Axis1") {
         // Separate axes: left on axis 3, right on axis 4, each read from 0 to 1.
-        store.setString(binding(1, device::Pad, action::Left), "Joystick1Axis3");
-        store.setString(binding(1, device::Pad, action::Right), "Joystick1Axis4");
+        store().setString(binding(1, device::Pad, action::Left), "Joystick1Axis3");
+        store().setString(binding(1, device::Pad, action::Right), "Joystick1Axis4");
     }
     TestCar t = playerCar();
-    keys.setAxis(c.axisName, c.value);
+    scripted().setAxis(c.axisName, c.value);
     frames(1);
     EXPECT_EQ(t.car->turnDirection, c.turnDirection);
 }
@@ -152,9 +152,9 @@ TEST_F(InputRulesTest, ACpuCarIgnoresKeysAndAxes) {
     TestCar t = spawnCar({.cpu = true, .initInputs = true});
     t.car->b_MaxAccelerationAfterCountdown = false;  // past its clean start
     frames(10);
-    keys.press(KeyCode::UpArrow);
-    keys.press(KeyCode::LeftArrow);
-    keys.setAxis("Joystick1Axis6", 1);
+    scripted().press(KeyCode::UpArrow);
+    scripted().press(KeyCode::LeftArrow);
+    scripted().setAxis("Joystick1Axis6", 1);
     frames(1);
     EXPECT_FLOAT_EQ(t.car->Input_Acceleration, 0);
     EXPECT_EQ(t.car->turnDirection, 0);
@@ -167,7 +167,7 @@ TEST_F(InputRulesTest, ACpuCarIgnoresKeysAndAxes) {
 
 TEST_F(InputRulesTest, TheUpKeyDoesNotBuildTheDriveDuringAnImpact) {
     TestCar t = playerCar();
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     frames(5);
     ASSERT_GT(t.car->ReachMaxRotationAcc, 0);
     t.car->b_AccelerationImpact = true;
@@ -178,9 +178,9 @@ TEST_F(InputRulesTest, TheUpKeyDoesNotBuildTheDriveDuringAnImpact) {
 TEST_F(InputRulesTest, BindingsAreLoadedFromTheStoreForTheCarsPlayer) {
     using namespace keys;
     storeFactoryBindings(2);
-    store.setString(binding(2, device::Desktop, action::Left), "S");
-    store.setString(binding(2, device::Desktop, action::Acceleration), "uparrow");  // no such key name
-    store.setString(binding(2, device::Pad, action::Left), "Joystick2Axis1");
+    store().setString(binding(2, device::Desktop, action::Left), "S");
+    store().setString(binding(2, device::Desktop, action::Acceleration), "uparrow");  // no such key name
+    store().setString(binding(2, device::Pad, action::Left), "Joystick2Axis1");
     TestCar t = spawnCar({.initInputs = true, .playerNumber = 2});
     frames(1);
     EXPECT_EQ(t.car->key_Left, KeyCode::S);
@@ -190,11 +190,11 @@ TEST_F(InputRulesTest, BindingsAreLoadedFromTheStoreForTheCarsPlayer) {
     EXPECT_EQ(t.car->Respawn, "Joystick1Button19");
 
     // The action without a key is dead; the others still work.
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     frames(1);
     EXPECT_FLOAT_EQ(t.car->Input_Acceleration, 0);
-    keys.press(KeyCode::S);
-    keys.press(KeyCode::DownArrow);
+    scripted().press(KeyCode::S);
+    scripted().press(KeyCode::DownArrow);
     frames(1);
     EXPECT_EQ(t.car->turnDirection, -1);
     EXPECT_FLOAT_EQ(t.car->Input_Acceleration, -4 * kStep);

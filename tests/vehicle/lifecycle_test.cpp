@@ -1,6 +1,6 @@
 // The car's life around the drive step: creation, sounds, pause, the speed read-out, the
 // landing draw and contact sounds.
-#include "car_fixture.hpp"
+#include "test_car.hpp"
 
 namespace tarmac::vehicle_test {
 namespace {
@@ -13,7 +13,7 @@ protected:
 TEST_F(LifecycleTest, PauseKeepsTheVelocityAndResumeRestoresIt) {
     TestCar t = spawnCar();
     seconds(0.5f);
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     seconds(1);
     const Vec3 moving = t.velocity();
     ASSERT_GT(glm::length(moving), 1.0f);
@@ -42,7 +42,7 @@ TEST_F(LifecycleTest, WhilePausedOnlyTheSlowCarGripRuleRuns) {
     seconds(1);
     t.car->Pause();
     t.car->CoeffZ = 1.5f;
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     frames(1);
     EXPECT_FLOAT_EQ(t.car->Input_Acceleration, 0) << "no commands are read while paused";
     EXPECT_FLOAT_EQ(t.car->CoeffZ, 1.5f + 40 * kStep) << "a stopped car grips sideways, paused or not";
@@ -56,7 +56,7 @@ TEST_F(LifecycleTest, CreationRemembersTheWheelRestHeightsAndOwnsTheCarOffline) 
 }
 
 TEST_F(LifecycleTest, AnOnlineCarIsNotSimulatedHereUntilReplicationSaysSo) {
-    store.setString(keys::WhichGameMode, keys::mode::OnlineMultiPlayer);
+    store().setString(keys::WhichGameMode, keys::mode::OnlineMultiPlayer);
     TestCar t = spawnCar();
     EXPECT_FALSE(t.car->b_IsMine);
     seconds(0.5f);
@@ -78,7 +78,7 @@ TEST_F(LifecycleTest, TheFirstFrameTakesTheBodyAndSetsUpTheSounds) {
 }
 
 TEST_F(LifecycleTest, AMenuPreviewKeepsTheEngineMuted) {
-    scene.create("MenuCamera").setTag("CameraMainMenu");
+    scene().create("MenuCamera").setTag("CameraMainMenu");
     TestCar t = spawnCar();
     frames(1);
     EXPECT_TRUE(t.engineSound->mute);
@@ -154,7 +154,7 @@ class ContactSoundTest : public LifecycleTest, public ::testing::WithParamInterf
 TEST_P(ContactSoundTest, VolumeFollowsTheContactSpeed) {
     const ContactCase& c = GetParam();
     TestCar t = spawnCar();
-    SceneObject& other = scene.create("Other");
+    SceneObject& other = scene().create("Other");
     other.setTag(c.otherTag);
     frames(1);
     t.impactSound->volume = 1;

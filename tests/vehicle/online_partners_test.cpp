@@ -2,7 +2,7 @@
 // "Tessel" child, the online race manager's car lists, the online roster's local nickname and
 // the championship manager's skid-mark switch.
 #include "ai/car_ai.hpp"
-#include "car_fixture.hpp"
+#include "test_car.hpp"
 #include "championship/championship_m.hpp"
 #include "input/init_mobile_inputs.hpp"
 #include "online/car_list_qxn_kvr.hpp"
@@ -18,11 +18,11 @@ class OnlinePartnersTest : public CarTest {
 protected:
     void SetUp() override {
         meshGround();
-        store.setString(keys::WhichGameMode, keys::mode::OnlineMultiPlayer);
+        store().setString(keys::WhichGameMode, keys::mode::OnlineMultiPlayer);
     }
 
     void loginAs(const std::string& nickName) {
-        scene.create("carListQXN_KVR").add<carListQXN_KVR>().playerNameThisComputer = nickName;
+        scene().create("carListQXN_KVR").add<carListQXN_KVR>().playerNameThisComputer = nickName;
     }
     // A car as the online race creates it: its networked child "Tessel", owned by `owner`.
     TestCar onlineCar(Vec3 position, const std::string& owner, bool cpu = false) {
@@ -74,10 +74,10 @@ TEST_F(OnlinePartnersTest, WithoutALoginNoCarIsTheLocalOne) {
 }
 
 TEST_F(OnlinePartnersTest, TheTouchControlsDriveTheRaceCarOfThisComputersPlayer) {
-    auto& touch = scene.create("Canvas_MobileButtons").add<InitMobileInputs>();
+    auto& touch = scene().create("Canvas_MobileButtons").add<InitMobileInputs>();
     TestCar bob = onlineCar(Vec3(-3, 0.16f, 0), "Bob");
     TestCar ann = onlineCar(Vec3(3, 0.16f, 0), "Ann");
-    auto& race = scene.create("GM_Tessel").add<GameManager_KVR_Tessel>();
+    auto& race = scene().create("GM_Tessel").add<GameManager_KVR_Tessel>();
     race.tmpCarList = {bob.car, ann.car};
     race.tmpCarNickNameList = {"Bob", "Ann"};
 
@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(SkidSwitchTest, TheChampionshipsSwitchOffTakesTheSkidMarksAway) {
-    auto& championship = scene.create("championshipManager").add<championshipM>();
+    auto& championship = scene().create("championshipManager").add<championshipM>();
     EXPECT_TRUE(skiddingCar().enabled()) << "the switch is on from the manager's creation";
     championship.b_GlobalSkidMark = false;
     EXPECT_FALSE(skiddingCar().enabled());

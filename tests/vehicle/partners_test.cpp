@@ -2,9 +2,9 @@
 // manager and the respawn queue.
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
-#include "car_fixture.hpp"
 #include "race/game_manager.hpp"
 #include "race/respawn_order.hpp"
+#include "test_car.hpp"
 
 namespace tarmac::vehicle_test {
 namespace {
@@ -14,7 +14,7 @@ protected:
     void SetUp() override { meshGround(); }
 
     SceneObject& checkpoint(const std::string& number, Vec3 position) {
-        SceneObject& o = scene.create(number);
+        SceneObject& o = scene().create(number);
         o.setTag("Checkpoint");
         o.transform().setPosition(position);
         return o;
@@ -45,7 +45,7 @@ TEST_F(PartnersTest, AnEnabledDriverMakesACpuCarWithPositionalSounds) {
 }
 
 TEST_F(PartnersTest, TheCarWaitsForTheStartWhenTheSessionUsesACountdown) {
-    auto& manager = scene.create("Game_Manager").add<Game_Manager>();
+    auto& manager = scene().create("Game_Manager").add<Game_Manager>();
     EXPECT_TRUE(manager.b_UseCountdown);
     TestCar t = spawnCar();
     EXPECT_EQ(t.car->gameManager.get(), &manager);
@@ -55,7 +55,7 @@ TEST_F(PartnersTest, TheCarWaitsForTheStartWhenTheSessionUsesACountdown) {
 TEST_F(PartnersTest, TheRespawnCheckpointIsTheOneClosestToThePathTarget) {
     checkpoint("1", Vec3(0, 0, 1));
     checkpoint("2", Vec3(0, 0, 12));
-    scene.create("P1_Target").transform().setPosition(Vec3(0, 0, 11));
+    scene().create("P1_Target").transform().setPosition(Vec3(0, 0, 11));
     TestCar t = raceCar(Vec3(0, 0.16f, 0), 1, false);
     frames(1);
     ASSERT_TRUE(t.car->carPathFollow);
@@ -63,7 +63,7 @@ TEST_F(PartnersTest, TheRespawnCheckpointIsTheOneClosestToThePathTarget) {
 }
 
 TEST_F(PartnersTest, CarsQueuedOnOneCheckpointTakeTurnsAndWaitForTheSpotToClear) {
-    scene.create("RespawnOrderList").add<respawnOrder>();
+    scene().create("RespawnOrderList").add<respawnOrder>();
     checkpoint("5", Vec3(0, 0, 10));
     TestCar first = spawnCar({.position = Vec3(-3, 0.16f, 0)});
     TestCar second = spawnCar({.position = Vec3(3, 0.16f, 0)});

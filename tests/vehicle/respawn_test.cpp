@@ -2,7 +2,7 @@
 // and the sequence that puts the car back on a checkpoint.
 #include <cmath>
 
-#include "car_fixture.hpp"
+#include "test_car.hpp"
 
 namespace tarmac::vehicle_test {
 namespace {
@@ -12,7 +12,7 @@ protected:
     void SetUp() override { meshGround(); }
 
     SceneObject& checkpoint(const std::string& name, Vec3 position, float yaw) {
-        SceneObject& o = scene.create(name);
+        SceneObject& o = scene().create(name);
         o.setTag("Checkpoint");
         o.transform().setPosition(position);
         o.transform().setEulerAngles(Vec3(0, yaw, 0));
@@ -129,9 +129,9 @@ TEST_F(RespawnTest, TheCloudEffectShowsWhileTheCarIsAway) {
     t.car->RespawnCloud = cloudTemplate.get();
     t.car->RespawnTheCar();
     frames(1);
-    EXPECT_TRUE(scene.find("RespawnCloud(Clone)"));
+    EXPECT_TRUE(scene().find("RespawnCloud(Clone)"));
     seconds(2.1f);
-    EXPECT_FALSE(scene.find("RespawnCloud(Clone)"));
+    EXPECT_FALSE(scene().find("RespawnCloud(Clone)"));
 }
 
 TEST_F(RespawnTest, PausingFreezesTheRespawnAndDoesNotMakeTheCarDynamic) {
@@ -169,7 +169,7 @@ TEST_P(RespawnRequestTest, TheRespawnKey) {
     t.car->b_CountdownActivate = c.countdown;
     t.car->raceIsFinished = c.finished;
     t.car->b_CarIsRespawning = c.respawning;
-    keys.tap(KeyCode::H);
+    scripted().tap(KeyCode::H);
     frames(2);
     EXPECT_EQ(engine.log().contains("Respawn"), c.accepted);
     EXPECT_EQ(engine.log().contains("Car Respawn"), c.accepted);

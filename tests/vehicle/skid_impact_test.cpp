@@ -1,6 +1,6 @@
 // Skid marks that follow the skid sound, and the reaction to car-to-car hits.
 #include "ai/car_ai.hpp"
-#include "car_fixture.hpp"
+#include "test_car.hpp"
 #include "vehicle/impact.hpp"
 #include "vehicle/kvr_skid.hpp"
 
@@ -28,7 +28,7 @@ protected:
     }
     std::size_t trailsInScene() const {
         std::size_t n = 0;
-        for (const auto& root : scene.roots())
+        for (const auto& root : scene().roots())
             if (root->name() == "Trail(Clone)") ++n;
         return n;
     }
@@ -49,7 +49,7 @@ TEST_F(SkidTest, FindsTheSkidSoundAndTheWheelsByItself) {
 TEST_F(SkidTest, ADriftLeavesOneMarkPerWheelAndALiftedWheelEndsOnlyItsOwn) {
     TestCar t = skiddingCar();
     seconds(0.5f);
-    keys.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     seconds(1);
     EXPECT_TRUE(trailsUnder(t).empty());
     t.car->Btn_RightActivate();
@@ -157,7 +157,7 @@ TEST_F(ImpactTest, ACarHitTakesAwayTheGripForAQuarterSecondThenSetsFixedValues) 
 
 TEST_F(ImpactTest, ContactsWithAnythingButACarAreIgnored) {
     TestCar t = impactCar();
-    SceneObject& wall = scene.create("Wall");
+    SceneObject& wall = scene().create("Wall");
     wall.setTag("Wall");
     frames(1);
     Collision c;

@@ -1,5 +1,5 @@
 // Surfaces: the track's grip table applied by CheckSurface, and the slow-down sensor.
-#include "car_fixture.hpp"
+#include "test_car.hpp"
 #include "vehicle/slow_down_car.hpp"
 #include "vehicle/surface_manager.hpp"
 #include "vehicle/surface_probe.hpp"
@@ -28,7 +28,7 @@ protected:
         box("DirtStrip", Vec3(30, -0.5f, 0), Vec3(4, 1, 4));
     }
     void addTable() {
-        auto& manager = scene.create("Surface_Manager").add<SurfaceManager>();
+        auto& manager = scene().create("Surface_Manager").add<SurfaceManager>();
         manager.grip.listOfSurface = {surface("Asphalt", 1.5f, 1, 20, 0.12f, 10), surface("Grass", 3, 0.8f, 28, 0.3f, 15),
                                       surface("Sand", 6, 0.5f, 50, 0.6f, 25)};
     }

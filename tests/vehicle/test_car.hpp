@@ -1,23 +1,18 @@
 #pragma once
-// A headless engine with physics, the scripted input device, a settings store and silent
-// sound, flat static grounds, and a compact test car built in code:
+// The vehicle tests' fixture and world (physics, the scripted input device, a settings store and silent
+// sound, at 50 frames a second), flat static grounds, and a compact test car built in code:
 // a body with a Rigidbody and a BoxCollider, four ray-cast wheel origins, the drive point,
 // the nose point, visible wheels and the three sounds.
+#include <gtest/gtest.h>
+
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio.hpp"
 #include "platform/audio/audio_clip.hpp"
-#include "platform/audio/audio_source.hpp"
-#include "platform/core/core.hpp"
-#include "platform/input/input.hpp"
-#include "platform/input/scripted_input.hpp"
-#include "platform/physics/physics.hpp"
-#include "platform/settings/settings_store.hpp"
 #include "race/settings_keys.hpp"
+#include "support/world.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace tarmac::vehicle_test {
@@ -59,22 +54,11 @@ struct CarOptions {
     std::string tag = "Car";
 };
 
-class TestWorld {
+class TestWorld : public test::World {
 public:
-    // With no file the settings store lives in memory.
-    explicit TestWorld(const std::filesystem::path* storeFile = nullptr)
-        : store(engine.provide(storeFile ? SettingsStore::open(*storeFile, engine.log())
-                                         : SettingsStore::openInMemory(engine.log()))) {}
-    TestWorld(const TestWorld&) = delete;
-    TestWorld& operator=(const TestWorld&) = delete;
+    explicit TestWorld(test::StoreIn store = test::StoreIn::Memory)
+        : World({.step = kStep, .seed = 7, .store = store, .ui = false}) {}
 
-    Engine engine{EngineOptions{.fixedFrameDuration = kStep, .seed = 7, .logToStderr = false}};
-    PhysicsWorld& physics = PhysicsWorld::install(engine);
-    Input& input = engine.provide(std::make_unique<Input>());
-    ScriptedInput& keys = input.addDevice(std::make_unique<ScriptedInput>());
-    SettingsStore& store;
-    Audio& audio = engine.provide(std::make_unique<Audio>());
-    Scene& scene = engine.scene();
     std::shared_ptr<const AudioClip> clip = silentClip();
 
     // A flat static triangle grid in the y = height plane, cells of one unit.
@@ -90,7 +74,7 @@ public:
                 mesh->indices.insert(mesh->indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
                 mesh->indices.insert(mesh->indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
             }
-        SceneObject& o = scene.create(std::move(name));
+        SceneObject& o = scene().create(std::move(name));
         o.setTag(std::move(tag));
         o.add<MeshCollider>().setMesh(mesh);
         return o;
@@ -99,7 +83,7 @@ public:
     // A static box centred on `centre` (its top face at centre.y + size.y / 2).
     SceneObject& box(std::string name, Vec3 centre, Vec3 size,
                         std::string tag = "Untagged") {
-        SceneObject& o = scene.create(std::move(name));
+        SceneObject& o = scene().create(std::move(name));
         o.setTag(std::move(tag));
         o.transform().setPosition(centre);
         o.add<BoxCollider>().setSize(size);
@@ -187,17 +171,15 @@ public:
         car.b_InitInputWhenGameStart = options.initInputs;
         t.car = &car;
 
-        scene.adopt(std::move(root));
+        scene().adopt(std::move(root));
         return t;
     }
-
-    void frames(int n) { engine.runFrames(n); }
-    void seconds(float s) { engine.runFrames(static_cast<int>(s * kFramesPerSecond + 0.5f)); }
 
     // Player 1's factory bindings: keyboard arrows and H, pad axis 1 shared for steering,
     // separate throttle (6) and brake (5) axes.
     void storeFactoryBindings(int player = 1) {
         using namespace keys;
+        SettingsStore& store = this->store();
         store.setString(binding(player, device::Desktop, action::Left), "LeftArrow");
         store.setString(binding(player, device::Desktop, action::Right), "RightArrow");
         store.setString(binding(player, device::Desktop, action::Acceleration), "UpArrow");
@@ -209,6 +191,12 @@ public:
         store.setString(binding(player, device::Pad, action::Break), "Joystick1Axis5");
         store.setString(binding(player, device::Pad, action::Respawn), "Joystick1Button19");
     }
+};
+
+// The vehicle tests' fixture: the store in a fresh directory, as on a player's disk.
+class CarTest : public ::testing::Test, public TestWorld {
+protected:
+    CarTest() : TestWorld(test::StoreIn::TempDir) {}
 };
 
 }  // namespace tarmac::vehicle_test

@@ -7,44 +7,24 @@
 #include "platform/core/core.hpp"
 #include "platform/core/waypoint_circuit.hpp"
 #include "platform/data/template_library.hpp"
-#include "platform/settings/settings_store.hpp"
 #include "race/inventory_car.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace tarmac::whole_race_test {
-namespace {
 
-app::Game makeGame(const test::TempDir& dir, std::uint64_t seed) {
-    app::GameSetupOptions options;
-    options.headless = true;
-    options.dataDir = dir.path().string();
-    // The content folder the usual way: TARMAC_CONTENT_DIR, else the source tree's.
-    options.seed = seed;
-    options.fixedFrameDuration = 0.02;  // one physics step per frame, as `tarmac race` runs
-    options.logToStderr = false;
-    options.presentation = false;  // races run for their results: no pictures planned
-    return app::createGame(options, app::registerGameComponents);
-}
-
-}  // namespace
-
-WholeRace::WholeRace(std::uint64_t seed) : game(makeGame(dir, seed)), engine(*game.engine) {}
+// The content folder the usual way (TARMAC_CONTENT_DIR, else the source tree's); one physics
+// step per frame, as `tarmac race` runs; no pictures planned, as races run for their results.
+WholeRace::WholeRace(std::uint64_t seed)
+    : GameWorld({.seed = seed, .step = 0.02, .presentation = false, .components = app::registerGameComponents}) {}
 
 bool WholeRace::race(const app::RaceOptions& options, const std::function<void(Engine&)>& beforeRace) {
-    if (auto* store = engine.service<SettingsStore>()) app::storeRaceChoices(*store, options);
+    app::storeRaceChoices(store(), options);
     if (!engine.loadSceneNow(options.track)) return false;
     if (auto path = engine.scene().find("Track_Path"))
         if (auto* circuit = path->get<WaypointCircuit>()) lapLength = circuit->Length();
     if (beforeRace) beforeRace(engine);
     result = app::runRace(engine, options);
     return true;
-}
-
-std::string WholeRace::errors() const {
-    std::string out;
-    for (const auto& line : engine.log().lines())
-        if (line.level == LogLevel::Error) out += line.text + "\n";
-    return out;
 }
 
 app::RaceOptions raceOptions(const std::string& track, int difficulty, bool autopilot) {

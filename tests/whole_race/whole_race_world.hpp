@@ -1,6 +1,7 @@
 #pragma once
-// A headless game on the shipped content that races a track from the choices the menus would
-// store, to the end or to a bound, and judges the result board.
+// A headless game on the shipped content (support/game_world.hpp, with every game component and
+// no pictures) that races a track from the choices the menus would store, to the end or to a
+// bound, and judges the result board.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/game_setup.hpp"
 #include "app/race_options.hpp"
 #include "app/race_run.hpp"
-#include "platform/settings/temp_dir.hpp"
+#include "support/game_world.hpp"
 
 namespace tarmac::whole_race_test {
 
-inline const std::vector<std::string> kShippedTracks{"Speedway", "Hairpins", "Hillside", "Dunes"};
+using test::kShippedTracks;
 // One car template per slot, so that every shipped car races.
 inline const std::vector<int> kMixedGrid{0, 1, 2, 3};
 inline constexpr int kLaps = 3;
@@ -25,13 +25,9 @@ inline constexpr double kRaceBound = kLaps * kLapBound;
 // A car that keeps getting stuck respawns again and again; a clean race needs a few at most.
 inline constexpr int kRespawnsPerLap = 2;
 
-class WholeRace {
+class WholeRace : public test::GameWorld {
 public:
     explicit WholeRace(std::uint64_t seed = 1);
-
-    test::TempDir dir;
-    app::Game game;
-    Engine& engine;
 
     // Stores the choices, loads the track and runs it until every car has finished or the
     // race clock reaches `kRaceBound`. `beforeRace` runs once the scene is loaded, before its
@@ -41,8 +37,6 @@ public:
     app::RaceResult result;
     // Length of the route on "Track_Path", measured before the race.
     float lapLength = 0;
-    // Error lines of the log, one a line.
-    std::string errors() const;
 };
 
 // The options of a headless race on `track`.

@@ -1,20 +1,20 @@
 #pragma once
-// An engine with an input service fed by one scripted device.
+// The input service alone, fed by one scripted device, at ten frames a second.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "platform/core/engine.hpp"
-#include "platform/input/input.hpp"
-#include "platform/input/scripted_input.hpp"
+#include "support/world.hpp"
 
 namespace tarmac::testing {
 
-class InputFixture : public ::testing::Test {
+class InputFixture : public ::testing::Test, public test::World {
 protected:
-    Engine engine{EngineOptions{.fixedFrameDuration = 0.1, .seed = 1, .logToStderr = false}};
-    Input& input = engine.provide(std::make_unique<Input>());
-    ScriptedInput& scripted = input.addDevice(std::make_unique<ScriptedInput>());
+    InputFixture()
+        : World({.step = 0.1,
+                 .seed = 1,
+                 .store = test::StoreIn::Nowhere,
+                 .physics = false,
+                 .audio = false,
+                 .ui = false}) {}
 };
 
 }  // namespace tarmac::testing

@@ -36,42 +36,42 @@ using InputPadList = testing::InputFixture;
 
 TEST_F(InputPadList, NamesFollowConnectionOrderAndKeepGaps) {
     engine.frame();
-    EXPECT_TRUE(input.padNames().empty());
-    EXPECT_EQ(scripted.connectPad("Pad A"), 1);
-    EXPECT_EQ(scripted.connectPad("Pad A"), 2);  // same model: told apart by number
-    EXPECT_EQ(scripted.connectPad("Pad B"), 3);
+    EXPECT_TRUE(input().padNames().empty());
+    EXPECT_EQ(scripted().connectPad("Pad A"), 1);
+    EXPECT_EQ(scripted().connectPad("Pad A"), 2);  // same model: told apart by number
+    EXPECT_EQ(scripted().connectPad("Pad B"), 3);
     engine.frame();
-    EXPECT_EQ(input.padNames(), (std::vector<std::string>{"Pad A", "Pad A", "Pad B"}));
-    EXPECT_EQ(input.connectedPadCount(), 3);
+    EXPECT_EQ(input().padNames(), (std::vector<std::string>{"Pad A", "Pad A", "Pad B"}));
+    EXPECT_EQ(input().connectedPadCount(), 3);
 
-    scripted.disconnectPad(2);
+    scripted().disconnectPad(2);
     engine.frame();
-    EXPECT_EQ(input.padNames(), (std::vector<std::string>{"Pad A", "", "Pad B"})) << "pad 3 keeps its number";
-    EXPECT_EQ(input.connectedPadCount(), 2);
+    EXPECT_EQ(input().padNames(), (std::vector<std::string>{"Pad A", "", "Pad B"})) << "pad 3 keeps its number";
+    EXPECT_EQ(input().connectedPadCount(), 2);
 
-    scripted.disconnectPad(3);
+    scripted().disconnectPad(3);
     engine.frame();
-    EXPECT_EQ(input.padNames(), (std::vector<std::string>{"Pad A"}));
+    EXPECT_EQ(input().padNames(), (std::vector<std::string>{"Pad A"}));
 
-    EXPECT_EQ(scripted.connectPad("Pad C"), 2) << "the lowest free number";
+    EXPECT_EQ(scripted().connectPad("Pad C"), 2) << "the lowest free number";
     engine.frame();
-    EXPECT_EQ(input.padNames(), (std::vector<std::string>{"Pad A", "Pad C"}));
+    EXPECT_EQ(input().padNames(), (std::vector<std::string>{"Pad A", "Pad C"}));
 }
 
 TEST_F(InputPadList, DisconnectingReleasesThePadsButtons) {
-    const int pad = scripted.connectPad();
-    scripted.press(padButton(pad, 9));
+    const int pad = scripted().connectPad();
+    scripted().press(padButton(pad, 9));
     engine.frame();
-    ASSERT_TRUE(input.held(KeyCode::Joystick1Button9));
-    scripted.disconnectPad(pad);
+    ASSERT_TRUE(input().held(KeyCode::Joystick1Button9));
+    scripted().disconnectPad(pad);
     engine.frame();
-    EXPECT_FALSE(input.held(KeyCode::Joystick1Button9));
-    EXPECT_TRUE(input.wentUp(KeyCode::JoystickButton9));
+    EXPECT_FALSE(input().held(KeyCode::Joystick1Button9));
+    EXPECT_TRUE(input().wentUp(KeyCode::JoystickButton9));
 }
 
 TEST_F(InputPadList, NinthPadIsRefused) {
-    for (int i = 1; i <= 8; ++i) EXPECT_EQ(scripted.connectPad(), i);
-    EXPECT_EQ(scripted.connectPad(), 0);
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(scripted().connectPad(), i);
+    EXPECT_EQ(scripted().connectPad(), 0);
 }
 
 }  // namespace

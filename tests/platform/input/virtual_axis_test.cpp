@@ -61,17 +61,17 @@ TEST(InputAxisSmoothing, KeyTarget) {
 using InputVirtualAxes = testing::InputFixture;
 
 TEST_F(InputVirtualAxes, HorizontalRisesFallsAndSnapsFrameByFrame) {
-    scripted.press(KeyCode::RightArrow);
+    scripted().press(KeyCode::RightArrow);
     std::vector<float> smoothed, raw;
     auto step = [&] {
         engine.frame();
-        smoothed.push_back(input.axis("Horizontal"));
-        raw.push_back(input.axisRaw("Horizontal"));
+        smoothed.push_back(input().axis("Horizontal"));
+        raw.push_back(input().axisRaw("Horizontal"));
     };
     for (int i = 0; i < 4; ++i) step();
-    scripted.release(KeyCode::RightArrow);
+    scripted().release(KeyCode::RightArrow);
     for (int i = 0; i < 2; ++i) step();
-    scripted.press(KeyCode::A);  // the other direction, on the alternative key
+    scripted().press(KeyCode::A);  // the other direction, on the alternative key
     step();
     const std::vector<float> wantSmoothed{0.3f, 0.6f, 0.9f, 1.0f, 0.7f, 0.4f, -0.3f};
     const std::vector<float> wantRaw{1, 1, 1, 1, 0, 0, -1};
@@ -84,9 +84,9 @@ TEST_F(InputVirtualAxes, HorizontalRisesFallsAndSnapsFrameByFrame) {
 
 TEST_F(InputVirtualAxes, SmoothingRunsOnRealTimeWhileTheGameIsPaused) {
     engine.clockSettings().timeScale = 0;
-    scripted.press(KeyCode::UpArrow);
+    scripted().press(KeyCode::UpArrow);
     engine.frame();
-    EXPECT_NEAR(input.axis("Vertical"), 0.3f, 1e-5f);
+    EXPECT_NEAR(input().axis("Vertical"), 0.3f, 1e-5f);
 }
 
 TEST_F(InputVirtualAxes, PadAxesDriveHorizontalAndVertical) {
@@ -102,23 +102,23 @@ TEST_F(InputVirtualAxes, PadAxesDriveHorizontalAndVertical) {
         {1, 2, 1.0f, "Vertical", -1.0f},                                      // stick down
     };
     for (const auto& c : cases) {
-        scripted.centerAxes();
-        scripted.setAxis(c.pad, c.axis, c.value);
+        scripted().centerAxes();
+        scripted().setAxis(c.pad, c.axis, c.value);
         engine.frame();
-        EXPECT_NEAR(input.axis(c.name), c.want, 1e-5f) << c.name << " pad " << c.pad << " value " << c.value;
-        EXPECT_NEAR(input.axisRaw(c.name), c.want, 1e-5f) << c.name << " pad " << c.pad << " value " << c.value;
+        EXPECT_NEAR(input().axis(c.name), c.want, 1e-5f) << c.name << " pad " << c.pad << " value " << c.value;
+        EXPECT_NEAR(input().axisRaw(c.name), c.want, 1e-5f) << c.name << " pad " << c.pad << " value " << c.value;
     }
 }
 
 TEST_F(InputVirtualAxes, DefinitionsOfOneNameGiveTheLargestMagnitude) {
-    scripted.press(KeyCode::RightArrow);
-    scripted.setAxis(1, 1, -1.0f);
+    scripted().press(KeyCode::RightArrow);
+    scripted().setAxis(1, 1, -1.0f);
     engine.frame();
-    EXPECT_EQ(input.axis("Horizontal"), -1.0f);
-    scripted.setAxis(1, 1, 0.0f);
+    EXPECT_EQ(input().axis("Horizontal"), -1.0f);
+    scripted().setAxis(1, 1, 0.0f);
     engine.frame();
-    EXPECT_NEAR(input.axis("Horizontal"), 0.6f, 1e-5f);
-    EXPECT_EQ(input.axisRaw("Horizontal"), 1.0f);
+    EXPECT_NEAR(input().axis("Horizontal"), 0.6f, 1e-5f);
+    EXPECT_EQ(input().axisRaw("Horizontal"), 1.0f);
 }
 
 TEST_F(InputVirtualAxes, SubmitAndCancelButtons) {
@@ -135,57 +135,57 @@ TEST_F(InputVirtualAxes, SubmitAndCancelButtons) {
                           {KeyCode::Joystick1Button17, "Cancel"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(keyName(c.key)) + " -> " + c.button);
-        scripted.press(c.key);
+        scripted().press(c.key);
         engine.frame();
-        EXPECT_TRUE(input.button(c.button));
-        EXPECT_TRUE(input.buttonDown(c.button));
-        EXPECT_FALSE(input.button(std::string(c.button) == "Submit" ? "Cancel" : "Submit"));
-        scripted.release(c.key);
+        EXPECT_TRUE(input().button(c.button));
+        EXPECT_TRUE(input().buttonDown(c.button));
+        EXPECT_FALSE(input().button(std::string(c.button) == "Submit" ? "Cancel" : "Submit"));
+        scripted().release(c.key);
         engine.frame();
-        EXPECT_FALSE(input.button(c.button));
-        EXPECT_TRUE(input.buttonUp(c.button));
+        EXPECT_FALSE(input().button(c.button));
+        EXPECT_TRUE(input().buttonUp(c.button));
     }
 }
 
 TEST_F(InputVirtualAxes, ButtonIsReleasedOnlyWhenItsLastKeyIs) {
-    scripted.press(KeyCode::Return);
-    scripted.press(KeyCode::Space);
+    scripted().press(KeyCode::Return);
+    scripted().press(KeyCode::Space);
     engine.frame();
-    scripted.release(KeyCode::Return);
+    scripted().release(KeyCode::Return);
     engine.frame();
-    EXPECT_TRUE(input.button("Submit"));
-    EXPECT_FALSE(input.buttonUp("Submit"));
-    scripted.release(KeyCode::Space);
+    EXPECT_TRUE(input().button("Submit"));
+    EXPECT_FALSE(input().buttonUp("Submit"));
+    scripted().release(KeyCode::Space);
     engine.frame();
-    EXPECT_TRUE(input.buttonUp("Submit"));
+    EXPECT_TRUE(input().buttonUp("Submit"));
 }
 
 TEST_F(InputVirtualAxes, KeyAndPadNamesReadAsAxesAndButtons) {
-    scripted.press(KeyCode::Joystick1Button16);
-    scripted.setAxis("Joystick2Axis5", 0.75f);
+    scripted().press(KeyCode::Joystick1Button16);
+    scripted().setAxis("Joystick2Axis5", 0.75f);
     engine.frame();
-    EXPECT_EQ(input.axisRaw("Joystick1Button16"), 1.0f);
-    EXPECT_EQ(input.axisRaw("Joystick2Button16"), 0.0f);
-    EXPECT_TRUE(input.button("Joystick1Button16"));
-    EXPECT_TRUE(input.buttonDown("Joystick1Button16"));
-    EXPECT_FLOAT_EQ(input.axisRaw("Joystick2Axis5"), 0.75f);
-    EXPECT_FLOAT_EQ(input.axis("Joystick2Axis5"), 0.75f);
-    EXPECT_FLOAT_EQ(input.axisRaw("JoystickAxis5"), 0.75f) << "any pad";
-    EXPECT_EQ(input.axisRaw("Joystick1Axis5"), 0.0f);
+    EXPECT_EQ(input().axisRaw("Joystick1Button16"), 1.0f);
+    EXPECT_EQ(input().axisRaw("Joystick2Button16"), 0.0f);
+    EXPECT_TRUE(input().button("Joystick1Button16"));
+    EXPECT_TRUE(input().buttonDown("Joystick1Button16"));
+    EXPECT_FLOAT_EQ(input().axisRaw("Joystick2Axis5"), 0.75f);
+    EXPECT_FLOAT_EQ(input().axis("Joystick2Axis5"), 0.75f);
+    EXPECT_FLOAT_EQ(input().axisRaw("JoystickAxis5"), 0.75f) << "any pad";
+    EXPECT_EQ(input().axisRaw("Joystick1Axis5"), 0.0f);
 }
 
 TEST_F(InputVirtualAxes, RawPadAxesHaveADeadZoneButKeepTheEndStops) {
-    scripted.setAxis(1, 1, 0.1f);
-    scripted.setAxis(1, 3, 0.5f);
-    scripted.setAxis(1, 6, 1.0f);
-    scripted.setAxis(1, 4, -1.0f);
+    scripted().setAxis(1, 1, 0.1f);
+    scripted().setAxis(1, 3, 0.5f);
+    scripted().setAxis(1, 6, 1.0f);
+    scripted().setAxis(1, 4, -1.0f);
     engine.frame();
-    EXPECT_EQ(input.axisRaw("Joystick1Axis1"), 0.0f);
-    EXPECT_EQ(input.axisRaw("Joystick1Axis3"), 0.5f);
-    EXPECT_EQ(input.axisRaw("Joystick1Axis6"), 1.0f);
-    EXPECT_EQ(input.axisRaw("Joystick1Axis4"), -1.0f);
-    input.setPadDeadZone(0.0f);
-    EXPECT_FLOAT_EQ(input.axisRaw("Joystick1Axis1"), 0.1f);
+    EXPECT_EQ(input().axisRaw("Joystick1Axis1"), 0.0f);
+    EXPECT_EQ(input().axisRaw("Joystick1Axis3"), 0.5f);
+    EXPECT_EQ(input().axisRaw("Joystick1Axis6"), 1.0f);
+    EXPECT_EQ(input().axisRaw("Joystick1Axis4"), -1.0f);
+    input().setPadDeadZone(0.0f);
+    EXPECT_FLOAT_EQ(input().axisRaw("Joystick1Axis1"), 0.1f);
 }
 
 TEST_F(InputVirtualAxes, CustomDefinitionsCanBeAddedAndRemoved) {
@@ -195,27 +195,27 @@ TEST_F(InputVirtualAxes, CustomDefinitionsCanBeAddedAndRemoved) {
     throttle.negativeKey = KeyCode::S;
     throttle.sensitivity = 0;  // at once
     throttle.invert = true;
-    input.defineAxis(throttle);
-    EXPECT_TRUE(input.hasAxis("Throttle"));
-    scripted.press(KeyCode::W);
+    input().defineAxis(throttle);
+    EXPECT_TRUE(input().hasAxis("Throttle"));
+    scripted().press(KeyCode::W);
     engine.frame();
-    EXPECT_EQ(input.axis("Throttle"), -1.0f);
-    EXPECT_TRUE(input.button("Throttle"));
-    input.removeAxis("Horizontal");
-    EXPECT_FALSE(input.hasAxis("Horizontal"));
-    EXPECT_TRUE(input.hasAxis("Vertical"));
+    EXPECT_EQ(input().axis("Throttle"), -1.0f);
+    EXPECT_TRUE(input().button("Throttle"));
+    input().removeAxis("Horizontal");
+    EXPECT_FALSE(input().hasAxis("Horizontal"));
+    EXPECT_TRUE(input().hasAxis("Vertical"));
 }
 
 TEST_F(InputVirtualAxes, UnknownNamesReadZeroAndAreLoggedOnce) {
     engine.frame();
-    EXPECT_EQ(input.axis("Steering"), 0.0f);
-    EXPECT_EQ(input.axisRaw("Steering"), 0.0f);
-    EXPECT_FALSE(input.button("Steering"));
+    EXPECT_EQ(input().axis("Steering"), 0.0f);
+    EXPECT_EQ(input().axisRaw("Steering"), 0.0f);
+    EXPECT_FALSE(input().button("Steering"));
     EXPECT_EQ(engine.log().count("\"Steering\""), 1u);
     // The empty name is an unbound action: quiet.
-    EXPECT_EQ(input.axis(""), 0.0f);
-    EXPECT_FALSE(input.button(""));
-    EXPECT_EQ(input.axis("None"), 0.0f);
+    EXPECT_EQ(input().axis(""), 0.0f);
+    EXPECT_FALSE(input().button(""));
+    EXPECT_EQ(input().axis("None"), 0.0f);
     EXPECT_EQ(engine.log().count("Input: no axis"), 1u);
 }
 

@@ -39,12 +39,12 @@ TEST_F(ControlsTest, SliderFollowsThePointerAndStepsWithTheArrowKeys) {
     EXPECT_NEAR(fillRt.screenRect().x1, 150, 0.5f);
 
     // Dragging to the far right end clamps at the maximum.
-    scripted.moveMouse(toInput({150, 310}));
-    scripted.press(KeyCode::Mouse0);
+    scripted().moveMouse(toInput({150, 310}));
+    scripted().press(KeyCode::Mouse0);
     engine.frame();
-    scripted.moveMouse(toInput({400, 310}));
+    scripted().moveMouse(toInput({400, 310}));
     engine.frame();
-    scripted.release(KeyCode::Mouse0);
+    scripted().release(KeyCode::Mouse0);
     engine.frame();
     EXPECT_FLOAT_EQ(slider.value, 1.0f);
 
@@ -99,14 +99,14 @@ TEST_F(ControlsTest, InputFieldTakesTypedTextUpToItsLimit) {
     field.onEndEdit.addListener([&](std::string s) { ended.push_back(s); });
     engine.frame();
 
-    scripted.type("ignored");  // not editing yet
+    scripted().type("ignored");  // not editing yet
     engine.frame();
     EXPECT_EQ(field.text, "");
     clickAt({150, 120});
     EXPECT_TRUE(field.isFocused());
-    scripted.type("Zoé");
+    scripted().type("Zoé");
     engine.frame();
-    scripted.type("Racer");
+    scripted().type("Racer");
     engine.frame();
     EXPECT_EQ(field.text, "ZoéRa");
     EXPECT_EQ(field.textComponent->text, "ZoéRa");
@@ -139,7 +139,7 @@ TEST_F(ControlsTest, ColourTintFadesToTheStateColourOfTheTarget) {
     b.select();
     engine.runFrames(10);
     EXPECT_EQ(image->tint(), Color(1, 0, 0, 1));
-    EXPECT_EQ(drawList.quads.at(0).color, Color(1, 0, 0, 1));
+    EXPECT_EQ(drawList().quads.at(0).color, Color(1, 0, 0, 1));
     b.interactable = false;
     engine.runFrames(10);
     EXPECT_EQ(b.currentState(), ui::SelectionState::Disabled);

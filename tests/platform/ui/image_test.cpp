@@ -49,9 +49,9 @@ TEST_F(ImageTest, PreserveAspectFitsTheSpriteAroundThePivot) {
         image.sprite = wideSprite();
         image.preserveAspect = c.preserve;
         engine.frame();
-        ASSERT_EQ(drawList.quads.size(), 1u);
-        expectRect(drawList.quads[0].rect, c.expected.x0, c.expected.y0, c.expected.x1, c.expected.y1);
-        EXPECT_EQ(drawList.quads[0].texture.image, image.sprite->image);
+        ASSERT_EQ(drawList().quads.size(), 1u);
+        expectRect(drawList().quads[0].rect, c.expected.x0, c.expected.y0, c.expected.x1, c.expected.y1);
+        EXPECT_EQ(drawList().quads[0].texture.image, image.sprite->image);
         o.destroy();
         engine.frame();
     }
@@ -65,15 +65,15 @@ TEST_F(ImageTest, RawImagesShowARenderTextureAndPlainImagesAColour) {
     SceneObject& line = makeElement(*canvas, "obj_LineSplitScreen_Part_01", {638, 0}, {4, 720});
     line.add<ui::Image>().color = {0, 0, 0, 1};
     engine.frame();
-    ASSERT_EQ(drawList.quads.size(), 2u);
-    const ui::UiQuad& q = drawList.quads[0];
+    ASSERT_EQ(drawList().quads.size(), 2u);
+    const ui::UiQuad& q = drawList().quads[0];
     EXPECT_EQ(q.texture.renderTextureId, 3);
     EXPECT_FALSE(q.texture.image);
     expectRect(q.uv, 0.25f, 0, 0.75f, 1);
     expectRect(q.rect, 10, 10, 330, 190);
-    EXPECT_TRUE(drawList.quads[1].texture.empty());
-    EXPECT_EQ(drawList.quads[1].color, Color(0, 0, 0, 1));
-    expectRect(drawList.quads[1].rect, 638, 0, 642, 720);
+    EXPECT_TRUE(drawList().quads[1].texture.empty());
+    EXPECT_EQ(drawList().quads[1].color, Color(0, 0, 0, 1));
+    expectRect(drawList().quads[1].rect, 638, 0, 642, 720);
 }
 
 TEST_F(ImageTest, SpritesAreReadFromPictureFilesAndBadFilesAreLogged) {

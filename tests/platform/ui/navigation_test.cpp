@@ -82,10 +82,10 @@ TEST_F(NavigationTest, ArrowKeysMoveTheSelectionThroughTheGrid) {
 
 TEST_F(NavigationTest, PadStickMovesOnlyPastTheDeadZone) {
     events->SetSelectedGameObject(&at("B00").object());
-    scripted.setAxis("Joystick1Axis1", 0.5f);  // below the module's 0.6
+    scripted().setAxis("Joystick1Axis1", 0.5f);  // below the module's 0.6
     engine.runFrames(5);
     EXPECT_EQ(selectedName(), "B00");
-    scripted.setAxis("Joystick1Axis1", 1.0f);
+    scripted().setAxis("Joystick1Axis1", 1.0f);
     engine.frame();
     EXPECT_EQ(selectedName(), "B01");
 }
@@ -128,14 +128,14 @@ TEST_F(NavigationTest, OneAxisModesAndUnselectableControls) {
 TEST_F(NavigationTest, HeldDirectionRepeatsAfterTheDelayThenAtTheRate) {
     // One row of the grid: B00 B01 B02; hold right from B00.
     events->SetSelectedGameObject(&at("B00").object());
-    scripted.press(KeyCode::RightArrow);
+    scripted().press(KeyCode::RightArrow);
     engine.frame();
     EXPECT_EQ(selectedName(), "B01");
     engine.runFrames(27);  // 0.45 s later: still waiting for the 0.5 s delay
     EXPECT_EQ(selectedName(), "B01");
     engine.runFrames(4);
     EXPECT_EQ(selectedName(), "B02");
-    scripted.release(KeyCode::RightArrow);
+    scripted().release(KeyCode::RightArrow);
 }
 
 TEST_F(NavigationTest, NavigationEventsSwitchedOffStopMovesAndSubmit) {

@@ -103,12 +103,12 @@ TEST_F(PointerTest, RaycastListsHitsTopmostFirstAndSkipsNonTargets) {
     front.add<ui::Image>();
     SceneObject& decoration = makeElement(*canvas, "Decoration", {100, 100}, {100, 40});
     decoration.add<ui::Image>().raycastTarget = false;
-    uiSystem.layout(engine);
-    const auto hits = uiSystem.raycastAll(centre);
+    uiSystem().layout(engine);
+    const auto hits = uiSystem().raycastAll(centre);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0]->name(), "Front");
     EXPECT_EQ(hits[1]->name(), "Back");
-    EXPECT_EQ(uiSystem.raycast({10, 10}), nullptr);
+    EXPECT_EQ(uiSystem().raycast({10, 10}), nullptr);
 }
 
 TEST_F(PointerTest, CanvasSortingOrderDecidesBetweenCanvases) {
@@ -127,12 +127,12 @@ TEST_F(PointerTest, ReleasingAwayFromThePressedButtonDoesNotClick) {
     Button& b = makeButton(*canvas, "Button", {100, 100});
     int& n = counter(b);
     auto& rec = b.object().add<EventRecorder>();
-    scripted.moveMouse(toInput(centre));
-    scripted.press(KeyCode::Mouse0);
+    scripted().moveMouse(toInput(centre));
+    scripted().press(KeyCode::Mouse0);
     engine.frame();
     EXPECT_TRUE(b.isPressed());
-    scripted.moveMouse(toInput({600, 600}));
-    scripted.release(KeyCode::Mouse0);
+    scripted().moveMouse(toInput({600, 600}));
+    scripted().release(KeyCode::Mouse0);
     engine.frame();
     EXPECT_EQ(n, 0);
     EXPECT_FALSE(b.isPressed());
@@ -148,11 +148,11 @@ TEST_F(PointerTest, EnterAndExitReachTheHoveredElementAndItsAncestors) {
     child.add<ui::Image>();
     auto& childEvents = child.add<EventRecorder>();
 
-    scripted.moveMouse(toInput({450, 250}));  // over the panel only
+    scripted().moveMouse(toInput({450, 250}));  // over the panel only
     engine.frame();
-    scripted.moveMouse(toInput(centre));  // over the child, still inside the panel
+    scripted().moveMouse(toInput(centre));  // over the child, still inside the panel
     engine.frame();
-    scripted.moveMouse(toInput({900, 600}));  // away from both
+    scripted().moveMouse(toInput({900, 600}));  // away from both
     engine.frame();
     EXPECT_EQ(panelEvents.events, (std::vector<std::string>{"enter", "exit"}));
     EXPECT_EQ(childEvents.events, (std::vector<std::string>{"enter", "exit"}));
@@ -162,7 +162,7 @@ TEST_F(PointerTest, TouchesTakeTheSamePathAsTheMouse) {
     Button& b = makeButton(*canvas, "Button", {100, 100});
     int& n = counter(b);
     auto& rec = b.object().add<EventRecorder>();
-    scripted.touchTap(0, toInput(centre));
+    scripted().touchTap(0, toInput(centre));
     engine.runFrames(2);
     EXPECT_EQ(n, 1);
     EXPECT_EQ(rec.events, (std::vector<std::string>{"enter", "select", "down", "up", "click", "exit"}));

@@ -81,8 +81,8 @@ TEST_F(RectLayoutTest, ScaleWithScreenSizeBlendsWidthAndHeightOnALogScale) {
     rt.sizeDelta = {100, 100};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        drawList.screenWidth = c.screenW;
-        drawList.screenHeight = c.screenH;
+        drawList().screenWidth = c.screenW;
+        drawList().screenHeight = c.screenH;
         canvas.matchWidthOrHeight = c.match;
         engine.frame();
         EXPECT_NEAR(canvas.scaleFor({static_cast<float>(c.screenW), static_cast<float>(c.screenH)}), c.expectedScale,
@@ -169,14 +169,14 @@ TEST_F(RectLayoutTest, ElementsOfInactiveOrDisabledCanvasesAreNotLaidOutOrDrawn)
     SceneObject& o = makeElement(canvas, "Box", {0, 0}, {10, 10});
     o.add<ui::Image>();
     engine.frame();
-    EXPECT_EQ(drawList.quads.size(), 1u);
+    EXPECT_EQ(drawList().quads.size(), 1u);
     canvas.get<ui::Canvas>()->setEnabled(false);
     engine.frame();
-    EXPECT_TRUE(drawList.quads.empty());
+    EXPECT_TRUE(drawList().quads.empty());
     canvas.get<ui::Canvas>()->setEnabled(true);
     o.setActive(false);
     engine.frame();
-    EXPECT_TRUE(drawList.quads.empty());
+    EXPECT_TRUE(drawList().quads.empty());
 }
 
 TEST_F(RectLayoutTest, CanvasesDrawInSortingOrderAndGroupAlphaFadesTheirElements) {
@@ -190,9 +190,9 @@ TEST_F(RectLayoutTest, CanvasesDrawInSortingOrderAndGroupAlphaFadesTheirElements
     outer.alpha = 0.5f;
     a.add<ui::CanvasGroup>().alpha = 0.5f;
     engine.frame();
-    ASSERT_EQ(drawList.quads.size(), 2u);
-    EXPECT_EQ(drawList.quads[0].color, Color(0, 0, 1, 1));
-    EXPECT_EQ(drawList.quads[1].color, Color(1, 0, 0, 0.25f));
+    ASSERT_EQ(drawList().quads.size(), 2u);
+    EXPECT_EQ(drawList().quads[0].color, Color(0, 0, 1, 1));
+    EXPECT_EQ(drawList().quads[1].color, Color(1, 0, 0, 0.25f));
 }
 
 }  // namespace

@@ -34,11 +34,12 @@ protected:
     }
     Box bounds(std::size_t first = 0, std::size_t count = std::string::npos) const {
         Box b;
-        for (std::size_t i = first; i < drawList.quads.size() && i - first < count; ++i) b.add(drawList.quads[i].rect);
+        for (std::size_t i = first; i < drawList().quads.size() && i - first < count; ++i)
+            b.add(drawList().quads[i].rect);
         return b;
     }
     float lineHeight(int size) {
-        return uiSystem.fonts().face(ui::FontStyle::Normal)->lineHeight(static_cast<float>(size));
+        return uiSystem().fonts().face(ui::FontStyle::Normal)->lineHeight(static_cast<float>(size));
     }
 
     SceneObject* canvas = nullptr;
@@ -47,23 +48,23 @@ protected:
 TEST_F(TextTest, GlyphQuadsOfATaggedSpanCarryTheTagColour) {
     makeText("AB<color=#FF000080>CD</color>EF");
     engine.frame();
-    ASSERT_EQ(drawList.quads.size(), 6u);
+    ASSERT_EQ(drawList().quads.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const bool tagged = i == 2 || i == 3;
-        EXPECT_EQ(drawList.quads[i].color, tagged ? Color(1, 0, 0, 128.0f / 255.0f) : Color(1, 1, 1, 1));
-        ASSERT_TRUE(drawList.quads[i].texture.image);
-        EXPECT_EQ(drawList.quads[i].texture.image->channels, 1);
+        EXPECT_EQ(drawList().quads[i].color, tagged ? Color(1, 0, 0, 128.0f / 255.0f) : Color(1, 1, 1, 1));
+        ASSERT_TRUE(drawList().quads[i].texture.image);
+        EXPECT_EQ(drawList().quads[i].texture.image->channels, 1);
     }
     // Glyphs run left to right on one line.
-    EXPECT_LT(drawList.quads[0].rect.x1, drawList.quads[5].rect.x0);
+    EXPECT_LT(drawList().quads[0].rect.x1, drawList().quads[5].rect.x0);
 }
 
 TEST_F(TextTest, MalformedTagsAreDrawnAsCharacters) {
     makeText("<color=#XYZ>A</color>");
     engine.frame();
-    EXPECT_EQ(drawList.quads.size(), std::string("<color=#XYZ>A</color>").size());
-    for (const auto& q : drawList.quads) EXPECT_EQ(q.color, Color(1, 1, 1, 1));
+    EXPECT_EQ(drawList().quads.size(), std::string("<color=#XYZ>A</color>").size());
+    for (const auto& q : drawList().quads) EXPECT_EQ(q.color, Color(1, 1, 1, 1));
 }
 
 TEST_F(TextTest, TheNineAlignmentsPlaceTheLineInTheBox) {
@@ -110,9 +111,9 @@ TEST_F(TextTest, TheNineAlignmentsPlaceTheLineInTheBox) {
 TEST_F(TextTest, NewlinesStartALineOneLineHeightLower) {
     makeText("AB\nAB", 20);
     engine.frame();
-    ASSERT_EQ(drawList.quads.size(), 4u);
-    const auto& a1 = drawList.quads[0].rect;
-    const auto& a2 = drawList.quads[2].rect;
+    ASSERT_EQ(drawList().quads.size(), 4u);
+    const auto& a1 = drawList().quads[0].rect;
+    const auto& a2 = drawList().quads[2].rect;
     EXPECT_FLOAT_EQ(a2.x0, a1.x0);
     EXPECT_NEAR(a2.y0 - a1.y0, lineHeight(20), 1e-3f);
 }
@@ -120,39 +121,39 @@ TEST_F(TextTest, NewlinesStartALineOneLineHeightLower) {
 TEST_F(TextTest, LongLinesWrapBetweenWordsAndLongWordsBetweenCharacters) {
     Text& t = makeText("", 20);
     // A box as wide as "WWW WWW" but narrower than three words.
-    const ui::FontFace* face = uiSystem.fonts().face(ui::FontStyle::Normal);
+    const ui::FontFace* face = uiSystem().fonts().face(ui::FontStyle::Normal);
     const float word = 3 * face->advance(U'W', 20), space = face->advance(U' ', 20);
     auto& rt = *t.object().get<ui::RectTransform>();
     rt.sizeDelta = {2 * word + space + 1, 200};
     t.text = "WWW WWW WWW";
     engine.frame();
-    ASSERT_EQ(drawList.quads.size(), 9u);
-    EXPECT_FLOAT_EQ(drawList.quads[6].rect.x0, drawList.quads[0].rect.x0);  // third word starts line 2
-    EXPECT_NEAR(drawList.quads[6].rect.y0 - drawList.quads[0].rect.y0, lineHeight(20), 1e-3f);
-    EXPECT_FLOAT_EQ(drawList.quads[3].rect.y0, drawList.quads[0].rect.y0);  // second word stays on line 1
+    ASSERT_EQ(drawList().quads.size(), 9u);
+    EXPECT_FLOAT_EQ(drawList().quads[6].rect.x0, drawList().quads[0].rect.x0);  // third word starts line 2
+    EXPECT_NEAR(drawList().quads[6].rect.y0 - drawList().quads[0].rect.y0, lineHeight(20), 1e-3f);
+    EXPECT_FLOAT_EQ(drawList().quads[3].rect.y0, drawList().quads[0].rect.y0);  // second word stays on line 1
 
     t.text = "WWWWWWWWWW";  // one word, wider than the box: cut between characters
     rt.sizeDelta = {word + 1, 200};
     engine.frame();
-    ASSERT_EQ(drawList.quads.size(), 10u);
+    ASSERT_EQ(drawList().quads.size(), 10u);
     const Box b = bounds();
     EXPECT_LE(b.x1 - 100, word + 1);
-    EXPECT_NEAR(drawList.quads[3].rect.y0 - drawList.quads[0].rect.y0, lineHeight(20), 1e-3f);
-    EXPECT_NEAR(drawList.quads[9].rect.y0 - drawList.quads[0].rect.y0, 3 * lineHeight(20), 1e-3f);
+    EXPECT_NEAR(drawList().quads[3].rect.y0 - drawList().quads[0].rect.y0, lineHeight(20), 1e-3f);
+    EXPECT_NEAR(drawList().quads[9].rect.y0 - drawList().quads[0].rect.y0, 3 * lineHeight(20), 1e-3f);
 
     t.horizontalOverflow = ui::HorizontalWrapMode::Overflow;
     engine.frame();
-    EXPECT_FLOAT_EQ(drawList.quads[9].rect.y0, drawList.quads[0].rect.y0);
+    EXPECT_FLOAT_EQ(drawList().quads[9].rect.y0, drawList().quads[0].rect.y0);
 }
 
 TEST_F(TextTest, LinesThatDoNotFitTheHeightAreDroppedUnlessOverflowing) {
     Text& t = makeText("A\nB\nC", 20);
     t.object().get<ui::RectTransform>()->sizeDelta = {400, lineHeight(20) * 1.5f};
     engine.frame();
-    EXPECT_EQ(drawList.quads.size(), 1u);
+    EXPECT_EQ(drawList().quads.size(), 1u);
     t.verticalOverflow = ui::VerticalWrapMode::Overflow;
     engine.frame();
-    EXPECT_EQ(drawList.quads.size(), 3u);
+    EXPECT_EQ(drawList().quads.size(), 3u);
 }
 
 TEST_F(TextTest, BestFitTakesTheLargestSizeThatFits) {
@@ -164,18 +165,18 @@ TEST_F(TextTest, BestFitTakesTheLargestSizeThatFits) {
     s.wrap = false;
     const auto chars = ui::parseRichText(content, {1, 1, 1, 1}, ui::FontStyle::Normal, true);
     const ui::UiRect box{0, 0, 300, 100};
-    const auto fitted = ui::layoutText(chars, s, box, uiSystem.fonts(), 1.0f);
+    const auto fitted = ui::layoutText(chars, s, box, uiSystem().fonts(), 1.0f);
     ASSERT_GT(fitted.fontSize, s.minSize);
     ASSERT_LT(fitted.fontSize, s.maxSize);
     // That size fits the width; one size more does not.
     ui::TextSettings fixed = s;
     fixed.bestFit = false;
     fixed.fontSize = fitted.fontSize;
-    EXPECT_LE(ui::layoutText(chars, fixed, box, uiSystem.fonts(), 1.0f).preferredSize.x, 300.01f);
+    EXPECT_LE(ui::layoutText(chars, fixed, box, uiSystem().fonts(), 1.0f).preferredSize.x, 300.01f);
     fixed.fontSize = fitted.fontSize + 1;
-    EXPECT_GT(ui::layoutText(chars, fixed, box, uiSystem.fonts(), 1.0f).preferredSize.x, 300.0f);
+    EXPECT_GT(ui::layoutText(chars, fixed, box, uiSystem().fonts(), 1.0f).preferredSize.x, 300.0f);
     // Nothing fits: the smallest size.
-    EXPECT_EQ(ui::layoutText(chars, s, ui::UiRect{0, 0, 5, 5}, uiSystem.fonts(), 1.0f).fontSize, s.minSize);
+    EXPECT_EQ(ui::layoutText(chars, s, ui::UiRect{0, 0, 5, 5}, uiSystem().fonts(), 1.0f).fontSize, s.minSize);
 }
 
 TEST_F(TextTest, GlyphsAreRasterisedOnceIntoAnAtlasPerSize) {
@@ -183,14 +184,14 @@ TEST_F(TextTest, GlyphsAreRasterisedOnceIntoAnAtlasPerSize) {
     makeText("BA", 20);
     makeText("A", 32);
     engine.frame();
-    ASSERT_EQ(drawList.quads.size(), 7u);
-    EXPECT_EQ(uiSystem.fonts().atlasCount(), 2u);
-    ui::FontAtlas* atlas = uiSystem.fonts().atlas(ui::FontStyle::Normal, 20);
+    ASSERT_EQ(drawList().quads.size(), 7u);
+    EXPECT_EQ(uiSystem().fonts().atlasCount(), 2u);
+    ui::FontAtlas* atlas = uiSystem().fonts().atlas(ui::FontStyle::Normal, 20);
     EXPECT_EQ(atlas->glyphCount(), 2u);
-    EXPECT_EQ(drawList.quads[0].texture.image, drawList.quads[5].texture.image);
-    EXPECT_NE(drawList.quads[0].texture.image, drawList.quads[6].texture.image);
+    EXPECT_EQ(drawList().quads[0].texture.image, drawList().quads[5].texture.image);
+    EXPECT_NE(drawList().quads[0].texture.image, drawList().quads[6].texture.image);
     // The quad's texture coordinates cover inked pixels of the atlas.
-    const ui::UiQuad& q = drawList.quads[0];
+    const ui::UiQuad& q = drawList().quads[0];
     const ui::UiImage& img = *q.texture.image;
     int inked = 0;
     for (int y = static_cast<int>(q.uv.y0 * img.height); y < static_cast<int>(q.uv.y1 * img.height); ++y)
@@ -204,12 +205,12 @@ TEST_F(TextTest, GlyphsAreRasterisedOnceIntoAnAtlasPerSize) {
 TEST_F(TextTest, CanvasScaleEnlargesTheTextAndItsAtlas) {
     Text& small = makeText("H", 20);
     engine.frame();
-    const float smallHeight = drawList.quads.at(0).rect.y1 - drawList.quads.at(0).rect.y0;
+    const float smallHeight = drawList().quads.at(0).rect.y1 - drawList().quads.at(0).rect.y0;
     canvas->get<ui::Canvas>()->scaleFactor = 2;
     engine.frame();
-    const float bigHeight = drawList.quads.at(0).rect.y1 - drawList.quads.at(0).rect.y0;
+    const float bigHeight = drawList().quads.at(0).rect.y1 - drawList().quads.at(0).rect.y0;
     EXPECT_NEAR(bigHeight, 2 * smallHeight, 2.0f);
-    EXPECT_NE(uiSystem.fonts().atlas(ui::FontStyle::Normal, 40), nullptr);
+    EXPECT_NE(uiSystem().fonts().atlas(ui::FontStyle::Normal, 40), nullptr);
     (void)small;
 }
 
