@@ -13,7 +13,8 @@
 #include "vehicle/car_commands.hpp"
 #include "vehicle/car_controller.hpp"
 #include "vehicle/car_drive_step.hpp"
-#include "vehicle/car_partners.hpp"
+#include "ai/car_ai.hpp"
+#include "online/tessel_body_view_kvr_custom.hpp"
 
 namespace tarmac {
 
@@ -88,7 +89,7 @@ void CarController::askForRespawn(const DriveStep& step) {
     if (askRespawn && !raceIsFinished && !b_CountdownActivate && !b_CarIsRespawning && !step.cpu) {
         b_RespawnMobile = false;
         log().info("Respawn");
-        if (!isOnline() || (objTesselManager && partners::replicationIsMine(*objTesselManager))) RespawnTheCar();
+        if (!isOnline() || (objTesselManager && objTesselManager->returnIsMine())) RespawnTheCar();
     }
 }
 
@@ -97,7 +98,7 @@ void CarController::leanBody(const DriveStep& step) {
     if (onlineNoFakeRotation || !Grp_BodyPlusBlobShadow) return;
     const bool cpu = step.cpu;
     const float speed = step.speed;
-    const bool aimOff = !cpu || (carAI && std::fabs(partners::driverAngle(*carAI)) > 10);
+    const bool aimOff = !cpu || (carAI && std::fabs(carAI->angle) > 10);
     const float lean = cpu ? BodyRotationValue + 2 : BodyRotationValue;
     float target = 0;
     if (speed > 0.2f && turnDirection == 1 && aimOff) target = -lean;
