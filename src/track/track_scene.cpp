@@ -86,7 +86,7 @@ struct Builder {
         json o = object(name);
         o["tag"] = tag;
         o["layer"] = layer;
-        o["components"] = {meshRenderer(addMesh(name, mesh))};
+        o["components"] = json::array({meshRenderer(addMesh(name, mesh))});
         json pieces = json::array();
         int n = 0;
         for (auto& piece : collisionPieces(solidMesh)) {
@@ -95,7 +95,7 @@ struct Builder {
             json c = object("Collider_" + std::to_string(n++));
             c["tag"] = tag;
             c["layer"] = layer;
-            c["components"] = {component("MeshCollider", {{"mesh", {{"asset", asset}}}})};
+            c["components"] = json::array({component("MeshCollider", {{"mesh", {{"asset", asset}}}})});
             pieces.push_back(c);
         }
         o["children"] = pieces;
@@ -120,7 +120,7 @@ struct Builder {
                                              solid.walls.indices.empty() ? meshes.walls : solid.walls));
         children.push_back(surfaceObject("Ground", "Grass", 0, meshes.ground, meshes.ground));
         json kerbs = object("Kerbs");
-        kerbs["components"] = {meshRenderer(addMesh("Kerbs", meshes.kerbs))};
+        kerbs["components"] = json::array({meshRenderer(addMesh("Kerbs", meshes.kerbs))});
         children.push_back(kerbs);
         root["children"] = children;
         objects.push_back(root);
@@ -130,7 +130,7 @@ struct Builder {
 
     void route() {
         json path = object("Track_Path");
-        path["components"] = {component("WaypointCircuit", {{"smoothRoute", true}})};
+        path["components"] = json::array({component("WaypointCircuit", {{"smoothRoute", true}})});
         json children = json::array();
         const int count = std::max(8, static_cast<int>(line.length));  // a waypoint a metre
         // The route begins a little before the start line: a car's lap count (which goes up when
@@ -171,11 +171,11 @@ struct Builder {
             lapCounter["Txt_P1_Lap"] = hud("HUD_P1/Column/Panel_P1_Lap/Player1LapCounter");
             lapCounter["Txt_P2_Lap"] = hud("HUD_P2/Player2PositionPart2/Panel_P2_Lap/Player2LapCounter");
         }
-        o["components"] = {
+        o["components"] = json::array({
             // Across the run-off too and a little below the road, so no car on the line slips past it.
             component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.25f, 0})},
                                       {"size", vec({s.width + 2 * (kKerbWidth + kRunoffWidth), 1.1f, 0.2f})}}),
-            component("LapCounter", std::move(lapCounter))};
+            component("LapCounter", std::move(lapCounter))});
         objects.push_back(o);
     }
 
@@ -202,7 +202,7 @@ struct Builder {
         }
         for (int n = 1; n <= std::max(track.gridSlots, 4); ++n) {
             json target = object("P" + std::to_string(n) + "_Target", at(startDistance).position);
-            target["children"] = {object("P" + std::to_string(n) + "_Target_Part2")};
+            target["children"] = json::array({object("P" + std::to_string(n) + "_Target_Part2")});
             objects.push_back(target);
         }
     }
@@ -214,7 +214,7 @@ struct Builder {
         below["tag"] = kRespawnZoneTag;
         below["layer"] = kTriggerLayer;
         const Vec3 extent = meshes.boundsMax - meshes.boundsMin + Vec3(100, 0, 100);
-        below["components"] = {component("BoxCollider", {{"isTrigger", true}, {"size", vec({extent.x, 1, extent.z})}})};
+        below["components"] = json::array({component("BoxCollider", {{"isTrigger", true}, {"size", vec({extent.x, 1, extent.z})}})});
         objects.push_back(below);
 
         int zone = 0;
@@ -229,7 +229,7 @@ struct Builder {
                 json o = object("RespawnZone_" + std::to_string(zone++), p, facing(s[k].tangent));
                 o["tag"] = kRespawnZoneTag;
                 o["layer"] = kTriggerLayer;
-                o["components"] = {component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.3f, 0})}, {"size", vec({0.3f, 0.6f, 3.2f})}})};
+                o["components"] = json::array({component("BoxCollider", {{"isTrigger", true}, {"center", vec({0, 0.3f, 0})}, {"size", vec({0.3f, 0.6f, 3.2f})}})});
                 objects.push_back(o);
             }
         }
@@ -256,11 +256,11 @@ struct Builder {
             json tree = object("Tree_" + std::to_string(placed++), p);
             json trunk = object("Trunk", {0, height * 0.15f, 0});
             trunk["scale"] = vec({0.5f, height * 0.3f, 0.5f});
-            trunk["components"] = {meshRenderer("Cylinder", {0.42f, 0.28f, 0.16f, 1})};
+            trunk["components"] = json::array({meshRenderer("Cylinder", {0.42f, 0.28f, 0.16f, 1})});
             json crown = object("Crown", {0, height * 0.3f + height * 0.35f, 0});
             crown["scale"] = vec({height * 0.45f, height * 0.7f, height * 0.45f});
-            crown["components"] = {meshRenderer("Cone", {0.16f + random.range(0.0f, 0.1f), 0.42f, 0.18f, 1})};
-            tree["children"] = {trunk, crown};
+            crown["components"] = json::array({meshRenderer("Cone", {0.16f + random.range(0.0f, 0.1f), 0.42f, 0.18f, 1})});
+            tree["children"] = json::array({trunk, crown});
             children.push_back(tree);
         }
         // Stands face the road at the middle of the longest runs between bends.
@@ -270,7 +270,7 @@ struct Builder {
             const Vec3 p = s.position + s.right * (side * (s.width * 0.5f + kKerbWidth + 1.0f)) + kUp * 0.3f;
             json stand = object("Stand_" + std::to_string(i), p, facing(-s.right * side));
             stand["scale"] = vec({3, 0.6f, 0.7f});
-            stand["components"] = {meshRenderer("Box", {0.62f, 0.62f, 0.68f, 1}), component("BoxCollider")};
+            stand["components"] = json::array({meshRenderer("Box", {0.62f, 0.62f, 0.68f, 1}), component("BoxCollider")});
             stand["tag"] = "Wall";
             stand["layer"] = kWallLayer;
             children.push_back(stand);
@@ -283,14 +283,14 @@ struct Builder {
             for (float side : {-1.0f, 1.0f}) {
                 json pillar = object(side < 0 ? "PillarLeft" : "PillarRight", {side * half, 0.55f, 0});
                 pillar["scale"] = vec({0.12f, 1.1f, 0.12f});
-                pillar["components"] = {meshRenderer("Box", {0.85f, 0.85f, 0.88f, 1}), component("BoxCollider")};
+                pillar["components"] = json::array({meshRenderer("Box", {0.85f, 0.85f, 0.88f, 1}), component("BoxCollider")});
                 pillar["tag"] = "Wall";
                 pillar["layer"] = kWallLayer;
                 parts.push_back(pillar);
             }
             json beam = object("Beam", {0, 1.15f, 0});
             beam["scale"] = vec({2 * half + 0.12f, 0.18f, 0.12f});
-            beam["components"] = {meshRenderer("Box", {0.8f, 0.1f, 0.1f, 1})};
+            beam["components"] = json::array({meshRenderer("Box", {0.8f, 0.1f, 0.1f, 1})});
             parts.push_back(beam);
             gantry["children"] = parts;
             children.push_back(gantry);
@@ -302,7 +302,7 @@ struct Builder {
     void lightAndSky() {
         const Look& l = track.look;
         json sun = object("Sun", Vec3(0, 10, 0), facing(glm::normalize(l.sunDirection)));
-        sun["components"] = {
+        sun["components"] = json::array({
             component("Light", {{"color", colour(l.sun)}, {"intensity", 1.0f}, {"ambientColor", colour(l.ambient)}}),
             component("RenderSettings", {{"fog", true},
                                          {"fogColor", colour(l.skyHorizon)},
@@ -310,7 +310,7 @@ struct Builder {
                                          {"fogEndDistance", l.fogEnd},
                                          {"skyTopColor", colour(l.skyTop)},
                                          {"skyHorizonColor", colour(l.skyHorizon)},
-                                         {"skyGroundColor", colour(l.ground)}})};
+                                         {"skyGroundColor", colour(l.ground)}})});
         objects.push_back(sun);
     }
 };

@@ -125,7 +125,8 @@ TEST(Centerline, PositiveBankLiftsTheLeftEdge) {
     for (auto& p : doc["points"]) p = {{"at", p}, {"bank", 10}};
     const auto r = parseTrack(doc, "oval.json");
     ASSERT_TRUE(r.ok());
-    const auto& s = sampleCenterline(r.track).samples.front();
+    const Centerline line = sampleCenterline(r.track);
+    const auto& s = line.samples.front();
     const Vec3 left = s.position - s.right * (s.width * 0.5f);
     const Vec3 right = s.position + s.right * (s.width * 0.5f);
     EXPECT_GT(left.y, right.y);
