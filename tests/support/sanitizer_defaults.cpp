@@ -5,7 +5,7 @@
 extern "C" {
 
 // Leaks are reported at exit; an error of any kind ends the program with its stack.
-const char* __asan_default_options() { return "detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1"; }
+const char* __asan_default_options() { return "detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"; }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 // Leaks inside system libraries (the GL driver, the desktop bus) are theirs, not ours.
 const char* __lsan_default_options() { return "suppressions=" TARMAC_LSAN_SUPPRESSIONS; }
