@@ -16,8 +16,7 @@
 #include "platform/settings/settings_store.hpp"
 #include "race/game_manager.hpp"
 #include "race/lap_counter.hpp"
-#include "track/track_description.hpp"
-#include "track/track_scene.hpp"
+#include "track/track_generator.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace tarmac::race_bench {
@@ -32,25 +31,6 @@ app::Game makeGame(const std::filesystem::path& dataDir, std::uint64_t seed) {
     options.logToStderr = false;
     options.presentation = false;  // races run for their results: no pictures planned
     return app::createGame(options, app::registerGameComponents);
-}
-
-// The shipped track builder, with at least `slots` start positions and path targets.
-void buildTracksForGrid(Engine& engine, int slots) {
-    auto* generators = engine.service<SceneGenerators>();
-    auto* assets = engine.service<AssetLibrary>();
-    if (!generators || !assets) return;
-    generators->addGenerator("track", [assets, slots](const std::filesystem::path& source, Log& log) -> std::optional<nlohmann::json> {
-        track::ParseResult parsed = track::loadTrackFile(source.string());
-        if (!parsed.ok()) {
-            for (const auto& e : parsed.errors) log.error("Track: " + e);
-            return std::nullopt;
-        }
-        parsed.track.gridSlots = std::max(parsed.track.gridSlots, slots);
-        track::BuiltTrack built = track::buildTrackScene(parsed.track);
-        for (auto& [name, mesh] : built.meshes) assets->add<render::Mesh>(name, mesh);
-        for (auto& [name, mesh] : built.collisionMeshes) assets->add<TriangleMesh>(name, mesh);
-        return std::move(built.scene);
-    });
 }
 
 }  // namespace
@@ -83,7 +63,9 @@ app::RaceOptions raceOptions(const RaceSetup& setup) {
 bool RaceWorld::load(const RaceSetup& setup) {
     problems.clear();
     handedOver_ = false;
-    if (setup.cars > 4) buildTracksForGrid(engine, setup.cars);
+    if (setup.cars > 4)
+        if (auto* generators = engine.service<SceneGenerators>())
+            if (auto* assets = engine.service<AssetLibrary>()) track::installTrackGenerator(*generators, *assets, setup.cars);
     if (auto* store = engine.service<SettingsStore>()) app::storeRaceChoices(*store, raceOptions(setup));
     if (!engine.loadSceneNow(setup.track)) {
         problems = "the track " + setup.track + " does not load";

@@ -199,7 +199,7 @@ bool FieldReader::readRef(const FieldType& type, void* address, const nlohmann::
             auto it = value.find(key);
             if (it != value.end() && it->is_string()) {
                 pending_.push_back(PendingRef{address, &type, it->get<std::string>(), key[0] == 't', place,
-                                              std::string(object)});
+                                              std::string(object), holder_});
                 return true;
             }
         }

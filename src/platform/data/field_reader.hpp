@@ -14,6 +14,7 @@ namespace tarmac {
 
 class AssetLibrary;
 class Diagnostics;
+class SceneObject;
 
 // A reference field waiting for its target.
 struct PendingRef {
@@ -23,6 +24,7 @@ struct PendingRef {
     bool toTemplate = false;  // {"template": ...} rather than {"ref": ...}
     std::string place;
     std::string object;
+    SceneObject* holder = nullptr;  // the object whose component has the field ("../" paths start there)
 };
 
 class FieldReader {
@@ -30,6 +32,9 @@ public:
     // `assets` may be null: asset fields are then reported as unresolvable.
     FieldReader(Diagnostics& diagnostics, AssetLibrary* assets, std::vector<PendingRef>& pending)
         : diag_(diagnostics), assets_(assets), pending_(pending) {}
+
+    // The object whose fields are read next, for references relative to it.
+    void setHolder(SceneObject* holder) { holder_ = holder; }
 
     // Sets the fields named in `values` (a JSON object) on `owner` (the described object
     // itself). `typeName` names the owner in "has no field" messages.
@@ -51,6 +56,7 @@ private:
     Diagnostics& diag_;
     AssetLibrary* assets_;
     std::vector<PendingRef>& pending_;
+    SceneObject* holder_ = nullptr;
 };
 
 }  // namespace tarmac

@@ -1,5 +1,6 @@
 #include "platform/data/scene_reader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -11,6 +12,8 @@
 #include "platform/data/diagnostics.hpp"
 #include "platform/data/field_reader.hpp"
 #include "platform/data/json_values.hpp"
+#include "platform/data/object_properties.hpp"
+#include "platform/data/path_overrides.hpp"
 #include "platform/data/template_library.hpp"
 
 namespace tarmac {
@@ -18,8 +21,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 11> kObjectKeys = {
-    "name", "tag", "layer", "active", "position", "rotation", "rotationQuat", "scale", "components", "children", "instance"};
+constexpr std::array<std::string_view, 12> kObjectKeys = {
+    "name",  "tag",        "layer",    "active",   "position", "rotation", "rotationQuat",
+    "scale", "components", "children", "instance", "set"};
 constexpr std::array<std::string_view, 3> kComponentKeys = {"type", "enabled", "fields"};
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -30,7 +34,11 @@ class Build {
 public:
     Build(Log& log, const ComponentRegistry& registry, AssetLibrary* assets, TemplateLibrary* templates,
           std::string_view file)
-        : diag_(log, std::string(file)), registry_(registry), templates_(templates), fields_(diag_, assets, pending_) {}
+        : diag_(log, std::string(file)),
+          registry_(registry),
+          templates_(templates),
+          fields_(diag_, assets, pending_),
+          overrides_(diag_, registry, fields_) {}
 
     Diagnostics& diagnostics() { return diag_; }
 
@@ -44,8 +52,8 @@ public:
         return root;
     }
 
-    // Points every waiting reference at its target. `findPath` resolves a path of names in
-    // the document, or gives the reason it cannot.
+    // Points every waiting reference at its target. `findPath` resolves the reference's path
+    // of names in the document, or gives the reason it cannot.
     template <class FindPath>
     void resolve(FindPath&& findPath) {
         for (const auto& p : pending_) {
@@ -58,7 +66,7 @@ public:
             } else {
                 what = "object at " + inQuotes(p.target);
                 std::string problem;
-                target = findPath(p.target, problem);
+                target = findPath(p, problem);
                 if (!target) {
                     diag_.error(p.place, p.object, "reference " + inQuotes(p.target) + " names no object: " + problem);
                     continue;
@@ -135,28 +143,11 @@ private:
         bool hasEuler = false;
         for (const auto& [key, value] : entry.items()) {
             const std::string at = pointerTo(place, key);
-            if (key == "instance") continue;
-            if (key == "name" || key == "tag") {
-                if (!value.is_string()) diag_.error(at, name, "expected a text, got " + describeJson(value));
-                else if (key == "tag") o.setTag(value.get<std::string>());
-            } else if (key == "layer") {
-                auto layer = intValue(value);
-                if (layer && *layer >= 0 && *layer <= 31) o.setLayer(*layer);
-                else diag_.error(at, name, "expected a layer number 0..31, got " + describeJson(value));
-            } else if (key == "active") {
-                if (value.is_boolean()) o.setActive(value.get<bool>());
-                else diag_.error(at, name, "expected true or false, got " + describeJson(value));
-            } else if (key == "position" || key == "scale" || key == "rotation") {
-                auto v = vec3Value(value);
-                if (!v) diag_.error(at, name, "expected [x, y, z], got " + describeJson(value));
-                else if (key == "position") o.transform().setLocalPosition(*v);
-                else if (key == "scale") o.transform().setLocalScale(*v);
-                else {
-                    o.transform().setLocalEulerAngles(*v);
-                    hasEuler = true;
-                }
-            } else if (key == "rotationQuat") {
+            if (key == "instance" || key == "set") continue;
+            if (key == "rotationQuat") {
                 // Handled below, once we know whether Euler angles were given too.
+            } else if (isPropertyKey(key)) {
+                if (readProperty(diag_, o, key, value, at, name) && key == "rotation") hasEuler = true;
             } else if (key == "components") {
                 readComponents(o, value, at, name, source != nullptr);
             } else if (key == "children") {
@@ -172,9 +163,10 @@ private:
         if (auto it = entry.find("rotationQuat"); it != entry.end()) {
             const std::string at = pointerTo(place, "rotationQuat");
             if (hasEuler) diag_.error(at, name, "give either \"rotation\" or \"rotationQuat\", not both");
-            else if (auto q = quatArrayValue(*it)) o.transform().setLocalRotation(*q);
-            else diag_.error(at, name, "expected a non-zero quaternion [x, y, z, w], got " + describeJson(*it));
+            else readProperty(diag_, o, "rotationQuat", *it, at, name);
         }
+        // Last, so that the paths reach the template's children and the ones added here.
+        if (auto it = entry.find("set"); it != entry.end()) overrides_.apply(o, *it, pointerTo(place, "set"), name);
     }
 
     // On an instance, the n-th entry of a type sets the fields of the n-th component of that
@@ -228,6 +220,7 @@ private:
                     if (value.is_boolean()) target->setEnabled(value.get<bool>());
                     else diag_.error(keyAt, name, "expected true or false, got " + describeJson(value));
                 } else if (key == "fields") {
+                    fields_.setHolder(&o);
                     fields_.readFields(type->fields(), type->self(*target), type->name, value, keyAt, name);
                 } else {
                     diag_.error(keyAt, name, "unknown key " + inQuotes(key) + " in a component" + didYouMean(key, kComponentKeys));
@@ -242,6 +235,7 @@ private:
     TemplateLibrary* templates_;
     std::vector<PendingRef> pending_;
     FieldReader fields_;
+    PathOverrides overrides_;
 };
 
 std::string_view trimLeadingSlash(std::string_view path) {
@@ -273,6 +267,22 @@ SceneObject* descend(SceneObject* from, std::string_view path, std::string& prob
     return from;
 }
 
+// A path that starts with "../" is relative to the object holding the field: each ".." climbs
+// one level from it. Leaves `path` at what follows the climb and returns where it starts, or
+// nullptr when it climbs past the top (`above` then counts how far).
+SceneObject* climb(const PendingRef& ref, std::string_view& path, int& above) {
+    SceneObject* at = ref.holder;
+    above = 0;
+    while (path == ".." || path.starts_with("../")) {
+        path.remove_prefix(std::min<std::size_t>(path.size(), 3));
+        if (at) at = at->parent();
+        else ++above;
+    }
+    return at;
+}
+
+bool isRelative(std::string_view path) { return path == ".." || path.starts_with("../"); }
+
 }  // namespace
 
 SceneReader::Result SceneReader::readScene(const json& document, std::string_view file,
@@ -295,8 +305,18 @@ SceneReader::Result SceneReader::readScene(const json& document, std::string_vie
             built.push_back(root.get());
             roots.push_back(std::move(root));
         }
-    build.resolve([&](const std::string& path, std::string& problem) -> SceneObject* {
-        std::string_view rest = trimLeadingSlash(path);
+    build.resolve([&](const PendingRef& ref, std::string& problem) -> SceneObject* {
+        std::string_view rest = ref.target;
+        if (isRelative(rest)) {
+            int above = 0;
+            if (SceneObject* from = climb(ref, rest, above)) return descend(from, rest, problem);
+            // Climbing out of a root reaches the scene: the rest names a root.
+            if (above > 0 || rest.empty()) {
+                problem = "\"..\" climbs above the scene's root objects";
+                return nullptr;
+            }
+        }
+        rest = trimLeadingSlash(rest);
         const auto slash = rest.find('/');
         const std::string_view first = rest.substr(0, slash);
         if (first.empty()) {
@@ -332,8 +352,15 @@ std::unique_ptr<SceneObject> SceneReader::readTemplate(const json& document, std
     }
     if (root) {
         SceneObject* top = root.get();
-        build.resolve([&](const std::string& path, std::string& problem) -> SceneObject* {
-            std::string_view rest = trimLeadingSlash(path);
+        build.resolve([&](const PendingRef& ref, std::string& problem) -> SceneObject* {
+            std::string_view rest = ref.target;
+            if (isRelative(rest)) {
+                int above = 0;
+                if (SceneObject* from = climb(ref, rest, above)) return descend(from, rest, problem);
+                problem = "\"..\" climbs above the template's root";
+                return nullptr;
+            }
+            rest = trimLeadingSlash(rest);
             if (rest == ".") return top;
             if (rest.starts_with("./")) rest.remove_prefix(2);
             return descend(top, rest, problem);

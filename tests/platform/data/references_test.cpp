@@ -112,5 +112,88 @@ TEST_F(DataReferences, TheFirstOfSeveralSameNamedObjectsIsTaken) {
     EXPECT_EQ(roots[0]->get<Gauge>()->marker.get(), roots[1]->findChild("Leaf"));
 }
 
+// "../" starts from the parent of the object whose component holds the field, so that
+// neighbours name each other without the path from the top.
+TEST_F(DataReferences, RelativePathsStartAtTheHoldersParent) {
+    readScene(R"({"objects": [
+        {"name": "Menu", "children": [
+            {"name": "Up", "components": [{"type": "Gauge", "fields": {
+                "marker": {"ref": "../Down"}, "items": [{"ref": "../Up/Knob"}, {"ref": "../../Other"}, {"ref": ".."}]}}],
+             "children": [{"name": "Knob"}]},
+            {"name": "Down"}]},
+        {"name": "Other", "components": [{"type": "Gauge", "fields": {"marker": {"ref": "../Menu/Down"}}}]},
+        {"instance": "Car", "name": "Car_1", "set": {"Body/Wheel_FL/Counter.partner": {"ref": "../../Body"},
+                                                    "Body/Gauge.marker": {"ref": "../Body/Wheel_FL/Hub"}}}]})");
+    EXPECT_TRUE(errorLines(log).empty()) << errorLines(log).front();
+    SceneObject* menu = root("Menu");
+    SceneObject* car = root("Car_1");
+    ASSERT_TRUE(menu && car && root("Other"));
+    const Gauge* up = menu->findChild("Up")->get<Gauge>();
+    EXPECT_EQ(up->marker.get(), menu->findChild("Down")) << "a sibling";
+    ASSERT_EQ(up->items.size(), 3u);
+    EXPECT_EQ(up->items[0].get(), menu->findChild("Up/Knob")) << "its own child, through itself";
+    EXPECT_EQ(up->items[1].get(), root("Other")) << "climbing out of a root reaches the other roots";
+    EXPECT_EQ(up->items[2].get(), menu) << "its parent";
+    EXPECT_EQ(root("Other")->get<Gauge>()->marker.get(), menu->findChild("Down"));
+    EXPECT_EQ(car->findChild("Body/Wheel_FL")->get<Counter>()->partner.get(), car->findChild("Body"))
+        << "in an override, from the object it changes";
+    EXPECT_EQ(car->findChild("Body")->get<Gauge>()->marker.get(), car->findChild("Body/Wheel_FL/Hub"));
+}
+
+TEST_F(DataReferences, RelativePathsInATemplateStayInsideIt) {
+    ASSERT_TRUE(templates.addDocument(nlohmann::json::parse(R"({"object": {"name": "Pair", "children": [
+        {"name": "Left", "components": [{"type": "Counter", "fields": {"partner": {"ref": "../Right"}}}]},
+        {"name": "Right"}]}})"),
+                                      "pair.json", "Pair"));
+    const SceneObject* pair = templates.find("Pair");
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->findChild("Left")->get<Counter>()->partner.get(), pair->findChild("Right"));
+    readScene(R"({"objects": [{"instance": "Pair", "name": "Copy"}]})");
+    ASSERT_NE(root("Copy"), nullptr);
+    EXPECT_EQ(root("Copy")->findChild("Left")->get<Counter>()->partner.get(), root("Copy")->findChild("Right"));
+    EXPECT_TRUE(errorLines(log).empty()) << errorLines(log).front();
+}
+
+TEST_F(DataReferences, RelativePathsThatClimbTooFarOrMissAreOneLineEach) {
+    struct Case {
+        const char* name;
+        bool templateFile;
+        const char* document;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"above the scene", false,
+         R"({"objects": [{"name": "A", "components": [{"type": "Counter", "fields": {"partner": {"ref": "../../B"}}}]}]})",
+         R"(case.json: /objects/0/components/0/fields/partner (object "A"): reference "../../B" names no object: )"
+         R"(".." climbs above the scene's root objects)"},
+        {"the scene itself", false,
+         R"({"objects": [{"name": "A", "components": [{"type": "Counter", "fields": {"partner": {"ref": ".."}}}]}]})",
+         R"(case.json: /objects/0/components/0/fields/partner (object "A"): reference ".." names no object: )"
+         R"(".." climbs above the scene's root objects)"},
+        {"no such sibling", false,
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Counter", "fields": {)"
+         R"("partner": {"ref": "../C"}}}]}]}]})",
+         R"(case.json: /objects/0/children/0/components/0/fields/partner (object "B"): reference "../C" names no )"
+         R"(object: no object "C" under "A")"},
+        {"above the template", true,
+         R"({"object": {"name": "T", "components": [{"type": "Counter", "fields": {"partner": {"ref": "../T"}}}]}})",
+         R"(case.json: /object/components/0/fields/partner (object "T"): reference "../T" names no object: )"
+         R"(".." climbs above the template's root)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        roots.clear();
+        auto document = parseJson(c.document, "case.json", log);
+        ASSERT_TRUE(document);
+        SceneReader reader(log, registry, &assets, &templates);
+        if (c.templateFile) reader.readTemplate(*document, "case.json", "T");
+        else reader.readScene(*document, "case.json", roots);
+        const auto errors = errorLines(log);
+        ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? std::string("no error") : errors[0]);
+        EXPECT_EQ(errors[0], c.line);
+    }
+}
+
 }  // namespace
 }  // namespace tarmac::data_test
