@@ -1,15 +1,13 @@
 #include "app/app_options.hpp"
 
-#include <charconv>
+#include <limits>
+
+#include "app/whole_number.hpp"
 
 namespace tarmac::app {
 namespace {
 
-bool toNumber(const std::string& text, long long& out) {
-    const auto* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end;
-}
+constexpr std::uint64_t kMostFrames = 1 << 24;
 
 }  // namespace
 
@@ -38,7 +36,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             return &args[++i];
         };
-        long long n = 0;
+        // A number option within its range; false (with the error set) otherwise.
+        auto number = [&](std::uint64_t lo, std::uint64_t hi, std::uint64_t& out) {
+            const std::string* v = value("a number");
+            if (!v) return false;
+            const auto n = wholeNumber(*v, lo, hi);
+            if (!n) r.error = rangeMessage(a, lo, hi, *v);
+            out = n.value_or(0);
+            return n.has_value();
+        };
+        std::uint64_t n = 0;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--scene") {
@@ -48,15 +55,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (auto* v = value("a file name")) o.screenshot = *v;
         } else if (a == "--frames") {
-            if (auto* v = value("a number")) {
-                if (!toNumber(*v, n) || n < 1) r.error = "--frames needs a whole number of at least 1, got \"" + *v + "\"";
-                else o.frames = static_cast<int>(n);
-            }
+            if (number(1, kMostFrames, n)) o.frames = static_cast<int>(n);
         } else if (a == "--seed") {
-            if (auto* v = value("a number")) {
-                if (!toNumber(*v, n) || n < 0) r.error = "--seed needs a whole number, got \"" + *v + "\"";
-                else o.seed = static_cast<unsigned long long>(n);
-            }
+            if (number(0, std::numeric_limits<std::uint64_t>::max(), n)) o.seed = n;
         } else {
             r.error = "unknown option \"" + a + "\"";
         }

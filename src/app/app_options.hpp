@@ -1,5 +1,6 @@
 #pragma once
 // Command line of the `tarmac` executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ struct AppOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
     int frames = -1;  // -1: run until the window closes (headless: a short demo)
-    unsigned long long seed = 1;
+    std::uint64_t seed = 1;
     std::string scene;  // scene to start in; empty: the build's start scene
 };
 

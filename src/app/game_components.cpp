@@ -5,6 +5,7 @@
 #include "frontend/frontend_components.hpp"
 #include "frontend/register_menu_effect_components.hpp"
 #include "input/register_game_input_components.hpp"
+#include "online/online_components.hpp"
 #include "race/register_camera_components.hpp"
 #include "race/register_race_components.hpp"
 #include "vehicle/tuning_readout.hpp"
@@ -22,6 +23,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerChampionshipComponents(registry);
     registerFrontendComponents(registry);
     registerMenuEffectComponents(registry);
+    registerOnlineComponents(registry);
 }
 
 }  // namespace tarmac::app

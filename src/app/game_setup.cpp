@@ -47,6 +47,7 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     engineOptions.logToStderr = options.logToStderr;
     game.engine = std::make_unique<Engine>(engineOptions);
     Engine& engine = *game.engine;
+    engine.log().setMinimumLevel(options.logFrom);
 
     const auto dataDir = resolveDataDir(options.dataDir);
     engine.provide(SettingsStore::open(settingsFile(dataDir), engine.log()));

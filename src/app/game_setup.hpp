@@ -29,6 +29,8 @@ struct GameSetupOptions {
     int width = 1280;
     int height = 720;
     bool logToStderr = true;
+    // Log lines below this level are dropped, neither kept nor printed.
+    LogLevel logFrom = LogLevel::Debug;
     // Off for headless races run only for their results: no draw list is filled and the
     // cameras' pictures are not planned (the components still set their texts).
     bool presentation = true;

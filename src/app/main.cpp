@@ -8,6 +8,7 @@
 #include "app/demo_scene.hpp"
 #include "app/game_components.hpp"
 #include "app/game_setup.hpp"
+#include "app/output_path.hpp"
 #include "app/race_run.hpp"
 #include "platform/render/renderer.hpp"
 
@@ -38,6 +39,12 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", app::usage().c_str());
         return 0;
+    }
+    if (options.screenshot) {
+        if (const std::string problem = app::outputPathProblem(*options.screenshot); !problem.empty()) {
+            std::fprintf(stderr, "tarmac: --screenshot: cannot write %s (%s)\n", options.screenshot->c_str(), problem.c_str());
+            return 2;
+        }
     }
 
     app::GameSetupOptions setup;

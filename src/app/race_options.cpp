@@ -1,27 +1,52 @@
 #include "app/race_options.hpp"
 
-#include <charconv>
+#include <limits>
+
+#include "app/whole_number.hpp"
 
 namespace tarmac::app {
 namespace {
 
-bool toInt(const std::string& text, long long& out) {
-    const auto* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end;
+constexpr std::uint64_t kMostFrames = 1 << 24;
+constexpr std::uint64_t kLongestTimeLimit = 1 << 20;
+// A car index must at least be an int; the car lists' own lengths are checked once the
+// content is read (raceCommand).
+constexpr std::uint64_t kLargestCarIndex = std::numeric_limits<int>::max();
+
+// "i,j,..." as car indices; false, with the error set, when one is not a whole number.
+bool readCars(const std::string& text, std::vector<int>& cars, std::string& error) {
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto index = wholeNumber(part, 0, kLargestCarIndex);
+        if (!index) {
+            error = "--cars needs car indices like 0,2,1,3 (whole numbers from 0 to " + std::to_string(kLargestCarIndex) +
+                    "), got \"" + text + "\"";
+            return false;
+        }
+        cars.push_back(static_cast<int>(*index));
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
 }
 
 }  // namespace
 
 std::string raceUsage() {
     return "usage: tarmac race --track NAME [options]\n"
+           "       tarmac race --track-file FILE.json [options]\n"
            "  --track NAME            track scene to race on (see content/build.json)\n"
+           "  --track-file FILE.json  a track description file from anywhere, checked as the\n"
+           "                          shipped tracks are (its scene is named after the file)\n"
            "  --mode Arcade|TimeTrial game mode (default Arcade)\n"
            "  --players 1|2           local players (default 1)\n"
            "  --difficulty 0|1|2      CPU difficulty: Easy, Medium, Expert (default 0)\n"
            "  --cars i,j,...          per grid slot, the index of the car in that slot's list\n"
+           "                          (from 0; each list's length is in the car data)\n"
            "  --laps N                laps of the race (default: the track's)\n"
-           "  --headless              no window and no sound\n"
+           "  --headless              no window and no sound; the log shows only its warnings\n"
+           "                          and errors\n"
            "  --autopilot             every car, player 1's too, driven by its CPU driver\n"
            "  --seed N                seed of the random source (default 1)\n"
            "  --results-json FILE     write the result board as JSON\n"
@@ -43,20 +68,21 @@ RaceParse parseRaceOptions(const std::vector<std::string>& args) {
             }
             return &args[++i];
         };
-        auto number = [&](long long lo, long long hi, long long& out) {
+        // A number option within its range; false (with the error set) otherwise.
+        auto number = [&](std::uint64_t lo, std::uint64_t hi, std::uint64_t& out) {
             const std::string* v = value();
             if (!v) return false;
-            if (!toInt(*v, out) || out < lo || out > hi) {
-                r.error = a + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                          ", got \"" + *v + "\"";
-                return false;
-            }
-            return true;
+            const auto n = wholeNumber(*v, lo, hi);
+            if (!n) r.error = rangeMessage(a, lo, hi, *v);
+            out = n.value_or(0);
+            return n.has_value();
         };
-        long long n = 0;
+        std::uint64_t n = 0;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--track") {
             if (auto* v = value()) o.track = *v;
+        } else if (a == "--track-file") {
+            if (auto* v = value()) o.trackFile = *v;
         } else if (a == "--mode") {
             if (auto* v = value()) {
                 if (*v != "Arcade" && *v != "TimeTrial") r.error = "--mode is Arcade or TimeTrial, got \"" + *v + "\"";
@@ -69,22 +95,15 @@ RaceParse parseRaceOptions(const std::vector<std::string>& args) {
         } else if (a == "--laps") {
             if (number(1, 99, n)) o.laps = static_cast<int>(n);
         } else if (a == "--seed") {
-            if (number(0, 1ll << 62, n)) o.seed = static_cast<unsigned long long>(n);
+            if (number(0, std::numeric_limits<std::uint64_t>::max(), n)) o.seed = n;
         } else if (a == "--frames") {
-            if (number(1, 1 << 24, n)) o.frames = static_cast<int>(n);
+            if (number(1, kMostFrames, n)) o.frames = static_cast<int>(n);
         } else if (a == "--time-limit") {
-            if (number(1, 1 << 20, n)) o.timeLimit = static_cast<double>(n);
+            if (number(1, kLongestTimeLimit, n)) o.timeLimit = static_cast<double>(n);
         } else if (a == "--cars") {
             if (auto* v = value()) {
-                std::size_t start = 0;
-                while (start <= v->size() && r.error.empty()) {
-                    const auto comma = v->find(',', start);
-                    const std::string part = v->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                    if (!toInt(part, n) || n < 0) r.error = "--cars needs indices like 0,2,1,3, got \"" + *v + "\"";
-                    else o.cars.push_back(static_cast<int>(n));
-                    if (comma == std::string::npos) break;
-                    start = comma + 1;
-                }
+                o.cars.clear();
+                readCars(*v, o.cars, r.error);
             }
         } else if (a == "--headless") o.headless = true;
         else if (a == "--autopilot") o.autopilot = true;
@@ -98,7 +117,11 @@ RaceParse parseRaceOptions(const std::vector<std::string>& args) {
             r.error = "unknown option \"" + a + "\"";
         }
     }
-    if (r.error.empty() && !o.help && o.track.empty()) r.error = "--track NAME is needed";
+    if (r.error.empty() && !o.help) {
+        if (o.track.empty() && !o.trackFile) r.error = "--track NAME or --track-file FILE.json is needed";
+        else if (!o.track.empty() && o.trackFile) r.error = "give --track NAME or --track-file FILE.json, not both";
+        else if (o.trackFile && o.trackFile->empty()) r.error = "--track-file needs a file name";
+    }
     return r;
 }
 

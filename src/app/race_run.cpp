@@ -3,13 +3,18 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "ai/car_ai.hpp"
+#include "app/car_choices.hpp"
 #include "app/game_components.hpp"
 #include "app/game_setup.hpp"
+#include "app/output_path.hpp"
+#include "app/track_file_scene.hpp"
 #include "platform/core/core.hpp"
+#include "platform/data/template_library.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "race/game_manager.hpp"
@@ -107,14 +112,24 @@ private:
 
 std::string timeText(float seconds) { return raceClockText(seconds); }
 
+std::string_view storedMode(const RaceOptions& o) { return o.mode == "TimeTrial" ? keys::mode::TimeTrial : keys::mode::Arcade; }
+
 }  // namespace
 
 void storeRaceChoices(SettingsStore& store, const RaceOptions& o) {
-    store.setString(keys::WhichGameMode, o.mode == "TimeTrial" ? keys::mode::TimeTrial : keys::mode::Arcade);
+    store.setString(keys::WhichGameMode, storedMode(o));
     store.setInt(keys::HowManyPlayers, o.players);
     store.setInt(keys::DifficultyChoise, o.difficulty);
     for (std::size_t slot = 0; slot < o.cars.size(); ++slot)
         store.setInt(keys::carLastSelection(static_cast<int>(slot)), o.cars[slot]);
+}
+
+bool storeHoldsRaceChoices(const SettingsStore& store, const RaceOptions& o) {
+    bool holds = store.getString(keys::WhichGameMode) == storedMode(o) && store.getInt(keys::HowManyPlayers) == o.players &&
+                 store.getInt(keys::DifficultyChoise) == o.difficulty;
+    for (std::size_t slot = 0; slot < o.cars.size(); ++slot)
+        holds = holds && store.getInt(keys::carLastSelection(static_cast<int>(slot))) == o.cars[slot];
+    return holds;
 }
 
 RaceResult runRace(Engine& engine, const RaceOptions& options) {
@@ -199,26 +214,68 @@ int raceCommand(const std::vector<std::string>& args) {
         return 2;
     }
     const RaceOptions& o = parsed.options;
+    // What the race writes at its end must be writable before it starts.
+    for (const auto& [option, path] : {std::pair{"--results-json", &o.resultsJson}, std::pair{"--screenshot", &o.screenshot}}) {
+        if (!*path) continue;
+        if (const std::string problem = outputPathProblem(**path); !problem.empty()) {
+            std::fprintf(stderr, "tarmac race: %s: cannot write %s (%s)\n", option, (*path)->c_str(), problem.c_str());
+            return 2;
+        }
+    }
+    Game game = createGame(raceSetup(o), registerGameComponents);
+    return runRaceCommand(game, o);
+}
+
+GameSetupOptions raceSetup(const RaceOptions& o) {
     GameSetupOptions setup;
     setup.headless = o.headless;
     setup.dataDir = o.dataDir;
     setup.seed = o.seed;
     setup.fixedFrameDuration = 0.02;  // one physics step per frame
-    setup.logToStderr = !o.headless;
+    // A headless run prints its result board; what went wrong still shows (a settings store
+    // that cannot keep the choices, a track that does not load).
+    setup.logFrom = o.headless ? LogLevel::Warning : LogLevel::Debug;
     setup.presentation = !o.headless || o.screenshot.has_value();
-    Game game = createGame(setup, registerGameComponents);
+    return setup;
+}
+
+int runRaceCommand(Game& game, RaceOptions o) {
     Engine& engine = *game.engine;
-    if (auto* store = engine.service<SettingsStore>()) storeRaceChoices(*store, o);
+    if (o.trackFile) {
+        const TrackFileScene added = addTrackFileScene(engine, *o.trackFile);
+        if (added.sceneName.empty()) {
+            std::fprintf(stderr, "tarmac race: --track-file: %s\n", added.problem.c_str());
+            return 2;
+        }
+        o.track = added.sceneName;
+    }
+    if (auto* templates = engine.service<TemplateLibrary>()) {
+        if (const std::string problem = carChoiceProblem(o.cars, carsPerSlot(*templates)); !problem.empty()) {
+            std::fprintf(stderr, "tarmac race: %s\n", problem.c_str());
+            return 2;
+        }
+    }
+    // The race reads its choices from the store: it runs only if the store holds them (it
+    // keeps them in memory when its file cannot take them; the log says so).
+    auto* store = engine.service<SettingsStore>();
+    if (store) storeRaceChoices(*store, o);
+    if (!store || !storeHoldsRaceChoices(*store, o)) {
+        std::fprintf(stderr, "tarmac race: the settings store does not hold the race's choices, so the race would not be "
+                             "the one asked for\n");
+        return 1;
+    }
     if (!engine.loadSceneNow(o.track)) {
-        for (const auto& line : engine.log().lines())
-            if (line.level >= LogLevel::Warning) std::fprintf(stderr, "%s\n", line.text.c_str());
-        std::fprintf(stderr, "tarmac race: could not load the track \"%s\"\n", o.track.c_str());
+        if (o.trackFile) std::fprintf(stderr, "tarmac race: could not load the track file %s\n", o.trackFile->c_str());
+        else std::fprintf(stderr, "tarmac race: could not load the track \"%s\"\n", o.track.c_str());
         return 1;
     }
 
     if (o.screenshot) {
         for (int i = 0; i < (o.frames > 0 ? o.frames : 5); ++i) engine.frame();
-        if (!game.renderer->saveScreenshot(*o.screenshot)) return 1;
+        if (!game.renderer->saveScreenshot(*o.screenshot)) {
+            std::fprintf(stderr, "tarmac race: could not write %s\n", o.screenshot->c_str());
+            return 1;
+        }
         std::printf("saved %s\n", o.screenshot->c_str());
         return 0;
     }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/game_setup.hpp"
 #include "app/race_options.hpp"
 
 namespace tarmac {
@@ -36,6 +37,8 @@ struct RaceResult {
 
 // Stores exactly the keys the menus would store for this race.
 void storeRaceChoices(SettingsStore& store, const RaceOptions& options);
+// True when the store holds those keys as the options give them (the race reads them there).
+bool storeHoldsRaceChoices(const SettingsStore& store, const RaceOptions& options);
 
 // Runs frames until every car has finished or the bound is reached. The track scene must be
 // loaded; with `autopilot` player cars are handed to their CPU drivers once the race is set up.
@@ -44,7 +47,16 @@ RaceResult runRace(Engine& engine, const RaceOptions& options);
 std::string formatResultBoard(const RaceResult& result);
 nlohmann::json resultJson(const RaceResult& result);
 
-// `tarmac race ...`; returns the process exit code.
+// `tarmac race ...`; returns the process exit code: 0 when every car finished, 1 when the
+// race could not be run or its results not written, 2 for a command line to correct, 3 when
+// the race ended at its bound before every car finished.
 int raceCommand(const std::vector<std::string>& args);
+
+// The game set-up for a race with these options. Headless runs print only the log's
+// warnings and errors (on stderr); windowed runs print it all.
+GameSetupOptions raceSetup(const RaceOptions& options);
+// raceCommand once the game is made: checks the options against the content, stores the
+// choices, loads the track and runs the race.
+int runRaceCommand(Game& game, RaceOptions options);
 
 }  // namespace tarmac::app

@@ -34,12 +34,14 @@ std::optional<int> parseTime(std::string_view field) {
     return value;
 }
 
+// The record of the four fields from p[i]. Strict: only in the form the writers produce, an
+// empty extra column between the same time twice.
 std::optional<PlayerScoreCompare> recordAt(const std::vector<std::string_view>& p, std::size_t i, bool strict) {
     if (i + 3 >= p.size()) return std::nullopt;
     const auto time = parseTime(p[i + 1]);
     const auto key = parseTime(p[i + 3]);
     if (!time || !key) return std::nullopt;
-    if (strict && !p[i + 2].empty()) return std::nullopt;
+    if (strict && (!p[i + 2].empty() || *time != *key)) return std::nullopt;
     return PlayerScoreCompare(std::string(p[i]), std::string(p[i + 1]), std::string(p[i + 2]), *key);
 }
 
@@ -66,19 +68,25 @@ LeaderboardRead readLeaderboard(std::string_view text) {
         read.entries = std::move(*sound);
         return read;
     }
-    // Damaged: take every record that can be recognised, moving one field on after a miss
-    // so that the records behind a broken one are found again.
-    std::size_t i = 0;
-    while (i < pieces.size()) {
-        if (auto entry = recordAt(pieces, i, true)) {
-            read.entries.push_back(std::move(*entry));
-            i += kFieldsPerRecord;
-        } else {
-            // The empty piece after a final comma is no field.
-            if (i + 1 < pieces.size() || !pieces[i].empty()) ++read.skippedFields;
-            ++i;
+    // Damaged: take every record that can be recognised, from the end, moving one field back
+    // after a miss. Runs are appended as whole records, so the records behind the damage are
+    // sound and are found first: the fields of a broken record are never read into a newer
+    // one (a name typed in digits would otherwise pass for the broken record's lost time).
+    std::size_t end = pieces.size();  // the fields before `end` are still to be read
+    // The empty piece after a final comma is no field.
+    if (pieces.back().empty()) --end;
+    while (end > 0) {
+        if (end >= kFieldsPerRecord) {
+            if (auto entry = recordAt(pieces, end - kFieldsPerRecord, true)) {
+                read.entries.push_back(std::move(*entry));
+                end -= kFieldsPerRecord;
+                continue;
+            }
         }
+        ++read.skippedFields;
+        --end;
     }
+    std::reverse(read.entries.begin(), read.entries.end());
     return read;
 }
 

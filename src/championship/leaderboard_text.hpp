@@ -7,9 +7,9 @@
 //
 // Reading never fails. A text in that form reads record by record. A damaged text (an
 // incomplete record, a time that is no decimal number, fields lost or added by hand) is
-// read as far as it can be: records are recognised by their two decimal time fields around
-// an empty extra column (the only form the writers produce), and the fields between them
-// that fit no record are skipped.
+// read as far as it can be: records are recognised by the same decimal time twice around an
+// empty extra column (the only form the writers produce), from the end of the text, where
+// new runs are appended; the fields between them that fit no record are skipped.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,7 +1,6 @@
 #pragma once
-// The track the main menu shows: its scene name and title, read from the main menu's track
-// table ("ScrollMenu_Manager": fields SceneName, TableName and CurrentScene). The table is
-// read through the fields it describes to the data files, so no link to the menu is needed.
+// The track the main menu shows: its scene name and title, from the main menu's track table
+// (MainMenu on "ScrollMenu_Manager").
 #include <optional>
 #include <string>
 

@@ -2,6 +2,7 @@
 // Offers the front end's component classes to the data files (header-only: the caller links
 // the data layer).
 #include "frontend/audio_manager.hpp"
+#include "frontend/main_menu.hpp"
 #include "frontend/manage_audio.hpp"
 #include "frontend/menu_manager.hpp"
 #include "frontend/obj_stamp.hpp"
@@ -16,6 +17,7 @@ inline void registerFrontendComponents(ComponentRegistry& registry) {
     registry.add<AudioManager>();
     registry.add<ToggleSoundManager>();
     registry.add<ManageAudio>();
+    registry.add<MainMenu>();
 }
 
 }  // namespace tarmac

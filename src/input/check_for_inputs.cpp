@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "frontend/toggle_sound_manager.hpp"
 #include "input/binding_model.hpp"
 #include "input/default_bindings.hpp"
-#include "input/partner_calls.hpp"
 #include "input/pause_menu.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -129,8 +129,11 @@ void CheckForInputs::pressSelected(SceneObject& selected) {
     ui::EventSystem* events = eventSystem.get();
     if (events) events->sendNavigationEvents = false;
     if (selected.name() == kMuteElement) {
-        if (!input_partners::gamePadMuteUnMuteSound(&selected))
+        if (auto* sound = selected.get<ToggleSoundManager>()) {
+            sound->GamePadMuteUnMuteSound();
+        } else {
             log().warning("KVR Creator : Mute has no sound toggle to switch");
+        }
     } else if (auto* button = selected.get<ui::Button>(); button && !toolkitSubmits) {
         button->press();
     }

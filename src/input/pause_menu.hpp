@@ -26,7 +26,4 @@ void openPauseMenu(const Component& from, const SceneObject* canvas, ui::EventSy
 // "PauseManager" and the touch layer back if it was shown at the start.
 void closePauseMenu(const Component& from, const SceneObject* canvas);
 
-// True when the stored game mode is the online one.
-bool onlineMode(const Component& from);
-
 }  // namespace tarmac

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "platform/core/core.hpp"
-#include "platform/settings/settings_store.hpp"
 #include "race/game_manager.hpp"
-#include "race/settings_keys.hpp"
+#include "race/game_mode.hpp"
 
 namespace tarmac {
 
@@ -21,20 +20,13 @@ void Countdown::describe(FieldList<Countdown>& f) {
     f.field<&Countdown::gameManager>("gameManager");
 }
 
-namespace {
-bool storedOnlineMode(const Engine& engine) {
-    const auto* store = engine.service<SettingsStore>();
-    return store && store->getString(keys::WhichGameMode) == keys::mode::OnlineMultiPlayer;
-}
-}  // namespace
-
 bool Countdown::onlineMode() {
-    if (!online_) online_ = storedOnlineMode(engine());
+    if (!online_) online_ = storedGameMode(engine()) == GameMode::OnlineMultiPlayer;
     return *online_;
 }
 
 void Countdown::Start() {
-    online_ = storedOnlineMode(engine());
+    online_ = storedGameMode(engine()) == GameMode::OnlineMultiPlayer;
     Timer = static_cast<float>(list_Txt.size());
     _audio = get<AudioSource>();
     if (!gameManager)

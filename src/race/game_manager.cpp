@@ -7,6 +7,7 @@
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/text.hpp"
 #include "race/countdown.hpp"
+#include "race/game_mode.hpp"
 #include "race/lap_counter.hpp"
 #include "race/settings_keys.hpp"
 #include "vehicle/car_controller.hpp"
@@ -109,8 +110,7 @@ void Game_Manager::Start() {
     }
     if (inventoryItemCar) b_UseCountdown = inventoryItemCar->b_Countdown;
 
-    const auto* store = engine().service<SettingsStore>();
-    if (store && store->getString(keys::WhichGameMode) == keys::mode::OnlineMultiPlayer) return;
+    if (storedGameMode(engine()) == GameMode::OnlineMultiPlayer) return;
     if (!testMode() && !b_TuningZone) {
         InitGame();
         return;

@@ -108,6 +108,9 @@ private:
     const SceneObject* carTemplate(int slot, int storedChoice) const;
     // Creates a car from `source`, named without "(Clone)".
     CarController* createCar(const SceneObject& source, SceneObject* startPosition);
+    // Championship: the difficulty the championship prescribes for this track becomes the
+    // stored "DifficultyChoise"; nothing changes without a manager or a catalogue entry.
+    void storeChampionshipDifficulty();
     void createArcadeCars();
     void createTimeTrialCar();
     Sequence waitForResultBoard();

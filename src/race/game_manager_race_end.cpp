@@ -4,7 +4,7 @@
 #include "platform/core/core.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "race/game_manager.hpp"
-#include "race/settings_keys.hpp"
+#include "race/game_mode.hpp"
 
 namespace tarmac {
 
@@ -15,9 +15,8 @@ void Game_Manager::setFocus(const Ref<SceneObject>& target) const {
 void Game_Manager::RaceIsFinished() {
     if (inputModule) inputModule->submitButton = "Submit";
     setShown(canvasMobileInputs, false);
-    const auto* store = engine().service<SettingsStore>();
-    const std::string mode = store ? store->getString(keys::WhichGameMode) : std::string();
-    if (mode == keys::mode::Arcade || mode == keys::mode::Championship)
+    const GameMode mode = storedGameMode(engine());
+    if (mode == GameMode::Arcade || mode == GameMode::Championship)
         startSequence("WinProcessARcade", WinProcessARcade());
     else
         startSequence("WinProcessTimeTrial", WinProcessTimeTrial());
@@ -35,12 +34,11 @@ Sequence Game_Manager::waitForResultBoard() {
 Sequence Game_Manager::WinProcessARcade() {
     showPage(10);
     co_await waitForResultBoard();
-    const auto* store = engine().service<SettingsStore>();
-    const std::string mode = store ? store->getString(keys::WhichGameMode) : std::string();
-    if (mode == keys::mode::Arcade) {
+    const GameMode mode = storedGameMode(engine());
+    if (mode == GameMode::Arcade) {
         showPage(6);
         setFocus(buttonRestartGame_FirstSelectedObject);
-    } else if (mode == keys::mode::Championship) {
+    } else if (mode == GameMode::Championship) {
         showPage(12);
         setFocus(buttonNextPage_FirstSelectedObjectChampionship);
     }

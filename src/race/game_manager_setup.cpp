@@ -1,15 +1,18 @@
 // The race set-up of Game_Manager: cars from the car data, numbered, given their drivers and
 // placed on the grid; the car list; the countdown; the cameras.
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "ai/car_ai.hpp"
+#include "championship/championship_m.hpp"
 #include "platform/core/core.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "race/countdown.hpp"
 #include "race/game_manager.hpp"
+#include "race/game_mode.hpp"
 #include "race/settings_keys.hpp"
 #include "vehicle/car_controller.hpp"
 
@@ -135,14 +138,23 @@ void Game_Manager::createTimeTrialCar() {
     setShown(Player2LapCounter, false);
 }
 
+void Game_Manager::storeChampionshipDifficulty() {
+    // The CPU drivers read the difficulty from the store.
+    auto manager = scene().find("championshipManager");
+    const championshipM* championship = manager ? manager->get<championshipM>() : nullptr;
+    const std::optional<int> difficulty = championship ? championship->currentTrackDifficulty() : std::nullopt;
+    if (auto* store = engine().service<SettingsStore>(); store && difficulty)
+        store->setInt(keys::DifficultyChoise, *difficulty);
+}
+
 Sequence Game_Manager::I_InitGame() {
-    auto* store = engine().service<SettingsStore>();
-    const std::string mode = store ? store->getString(keys::WhichGameMode) : std::string();
-    if (store) {
-        log().info(fmt::format("Game mode : {} | HowManyPlayers : {} | DifficultyChoise : {} | Cars : {} {} {} {}", mode,
-                               store->getInt(keys::HowManyPlayers), store->getInt(keys::DifficultyChoise),
-                               store->getInt(keys::carLastSelection(0)), store->getInt(keys::carLastSelection(1)),
-                               store->getInt(keys::carLastSelection(2)), store->getInt(keys::carLastSelection(3))));
+    const GameMode mode = storedGameMode(engine());
+    if (auto* store = engine().service<SettingsStore>()) {
+        log().info(fmt::format("Game mode : {} | HowManyPlayers : {} | DifficultyChoise : {} | Cars : {} {} {} {}",
+                               store->getString(keys::WhichGameMode), store->getInt(keys::HowManyPlayers),
+                               store->getInt(keys::DifficultyChoise), store->getInt(keys::carLastSelection(0)),
+                               store->getInt(keys::carLastSelection(1)), store->getInt(keys::carLastSelection(2)),
+                               store->getInt(keys::carLastSelection(3))));
     }
 
     // The cars the scene was authored with make way for the chosen ones; deactivated first so
@@ -153,12 +165,9 @@ Sequence Game_Manager::I_InitGame() {
         ref->destroy();
     }
 
-    if (mode == keys::mode::Championship) {
-        // SEAM: the championship manager ("championshipManager") prescribes the difficulty of
-        // its current track here; it belongs to the championship module, not built yet.
-    }
-    if (mode == keys::mode::Arcade || mode == keys::mode::Championship) createArcadeCars();
-    else if (mode == keys::mode::TimeTrial) createTimeTrialCar();
+    if (mode == GameMode::Championship) storeChampionshipDifficulty();
+    if (mode == GameMode::Arcade || mode == GameMode::Championship) createArcadeCars();
+    else if (mode == GameMode::TimeTrial) createTimeTrialCar();
 
     CreateCarList();
     if (countdown && b_UseCountdown) countdown->b_ActivateCountdown = true;

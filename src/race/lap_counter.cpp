@@ -10,6 +10,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "race/game_manager.hpp"
+#include "race/game_mode.hpp"
 #include "race/race_clock_text.hpp"
 #include "race/settings_keys.hpp"
 #include "vehicle/car_controller.hpp"
@@ -41,11 +42,6 @@ std::string lapText(int lap, int lapNumber) { return "Lap " + std::to_string(lap
 
 std::string positionText(int position, int cars) { return std::to_string(position) + "/" + std::to_string(cars); }
 
-bool onlineMode(const Engine& engine) {
-    const auto* store = engine.service<SettingsStore>();
-    return store && store->getString(keys::WhichGameMode) == keys::mode::OnlineMultiPlayer;
-}
-
 // Progress in thousandths of a unit, rounded to nearest, halves to even.
 std::int64_t progressTotal(float lapLength, int lap, float progress) {
     const double total = (static_cast<double>(lapLength) * lap + progress) * 1000.0;
@@ -56,7 +52,7 @@ std::int64_t progressTotal(float lapLength, int lap, float progress) {
 }  // namespace
 
 void LapCounter::Start() {
-    if (onlineMode(engine())) {
+    if (storedGameMode(engine()) == GameMode::OnlineMultiPlayer) {
         // The online race manager calls Online_InitLapCOunter once its cars exist.
         b_Multiplayer = true;
         return;

@@ -3,14 +3,13 @@
 #include "ai/car_ai.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/core.hpp"
-#include "platform/settings/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "race/game_mode.hpp"
 #include "race/lap_counter.hpp"
 #include "race/race_clock_text.hpp"
-#include "race/settings_keys.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace tarmac {
@@ -119,8 +118,7 @@ void TimeResult::KVR_InstantiateScoreTemplate(int value) {
         if (texts.size() > 0) texts[0]->text = std::to_string(PositionCounter);
         if (texts.size() > 1) PlayerName(value, texts[1]);
         if (texts.size() > 2) texts[2]->text = F_Timer(lapCounter->carTime[slot]);
-        const auto* store = engine().service<SettingsStore>();
-        if (texts.size() > 3 && store && store->getString(keys::WhichGameMode) == keys::mode::Championship)
+        if (texts.size() > 3 && storedGameMode(engine()) == GameMode::Championship)
             texts[3]->text = "+" + std::to_string(points);
     }
     listScore.emplace_back(row);

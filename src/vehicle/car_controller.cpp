@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+#include "ai/car_ai.hpp"
+#include "ai/car_path_follow.hpp"
+#include "input/init_mobile_inputs.hpp"
+#include "online/car_list_qxn_kvr.hpp"
+#include "online/game_manager_kvr_tessel.hpp"
+#include "online/tessel_body_view_kvr_custom.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
@@ -11,14 +17,12 @@
 #include "platform/physics/collision.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/settings/settings_store.hpp"
+#include "race/game_manager.hpp"
+#include "race/game_mode.hpp"
+#include "race/respawn_order.hpp"
 #include "race/settings_keys.hpp"
-#include "vehicle/car_partners.hpp"
 #include "vehicle/descendants.hpp"
 #include "vehicle/surface_manager.hpp"
-
-#ifdef TARMAC_VEHICLE_HAS_AI
-#include "ai/car_path_follow.hpp"
-#endif
 
 namespace tarmac {
 
@@ -91,9 +95,7 @@ void CarController::describe(FieldList<CarController>& f) {
     f.field<&CarController::b_btn_Left>("b_btn_Left");
     f.field<&CarController::b_btn_Right>("b_btn_Right");
     f.field<&CarController::b_RespawnMobile>("b_RespawnMobile");
-#ifdef TARMAC_VEHICLE_HAS_AI
     f.field<&CarController::carPathFollow>("carPathFollow");
-#endif
     f.field<&CarController::timerBeforeRespawn>("timerBeforeRespawn");
     f.field<&CarController::RespawnCloud>("RespawnCloud");
     f.field<&CarController::b_CarIsRespawning>("b_CarIsRespawning");
@@ -154,14 +156,27 @@ void CarController::describeMethods(MethodList<CarController>& m) {
 
 namespace {
 
-bool onlineMode(const Engine& engine) {
-    const auto* store = engine.service<SettingsStore>();
-    return store && store->getString(keys::WhichGameMode) == keys::mode::OnlineMultiPlayer;
+// This computer's player in an online race; nullptr before the lobby's login.
+const std::string* localNickName() {
+    const carListQXN_KVR* roster = carListQXN_KVR::instance.get();
+    return roster ? &roster->playerNameThisComputer : nullptr;
+}
+
+// Online: this computer's player owns the car that `view` replicates.
+bool ownedHere(const TesselBodyView_KVR_Custom* view) {
+    const std::string* nickName = localNickName();
+    return view && nickName && view->returnOwnerNickName() == *nickName;
+}
+
+// The touch layer on "Canvas_MobileButtons" drives `car` from now on.
+void bindTouchControls(const Scene& scene, SceneObject& car) {
+    if (auto canvas = scene.find("Canvas_MobileButtons"))
+        if (auto* mobile = canvas->get<InitMobileInputs>()) mobile->F_InitMobileButtons(car);
 }
 
 }  // namespace
 
-bool CarController::isOnline() const { return onlineMode(engine()); }
+bool CarController::isOnline() const { return storedGameMode(engine()) == GameMode::OnlineMultiPlayer; }
 
 // ---- Creation and first frame ------------------------------------------------------------
 
@@ -176,8 +191,8 @@ void CarController::Awake() {
     if (tmpAngle.size() < 2) tmpAngle.resize(2, 0.0f);
 
     if (auto manager = scene().find("Game_Manager")) {
-        gameManager = partners::gameManagerOn(*manager);
-        if (gameManager) b_CountdownActivate = partners::useCountdown(*gameManager);
+        gameManager = manager->get<Game_Manager>();
+        if (gameManager) b_CountdownActivate = gameManager->b_UseCountdown;
     }
     if (!isOnline()) b_IsMine = true;
 }
@@ -190,19 +205,19 @@ void CarController::Start() {
     for (auto* sound : {&audio_, &objSkid_Sound, &obj_CarImpact_Sound})
         if (*sound) *sound = (*sound)->object().get<AudioSource>();
 
-    carAI = partners::driverOn(object());
-    if (partners::driverEnabled(carAI.get())) b_AutoAcceleration = true;
-    if (!carPathFollow) carPathFollow = partners::pathFollowOn(object());
+    carAI = get<CarAI>();
+    if (carAI && carAI->enabled()) b_AutoAcceleration = true;
+    if (!carPathFollow) carPathFollow = get<CarPathFollow>();
 
     forEachDescendant(object(), [&](SceneObject& o) {
-        if (o.name() == "Tessel") objTesselManager = partners::replicationOn(o);
+        if (o.name() == "Tessel") objTesselManager = o.get<TesselBodyView_KVR_Custom>();
     });
 
     InitCarAudioSource();
 
     if (auto surfaces = scene().find("Surface_Manager"))
         if (auto* manager = surfaces->get<SurfaceManager>()) gripSurface = manager->table();
-    if (auto queue = scene().find("RespawnOrderList")) respawnManager = partners::respawnQueueOn(*queue);
+    if (auto queue = scene().find("RespawnOrderList")) respawnManager = queue->get<respawnOrder>();
 
     startSequence("KVR_I_audioFadeIn", KVR_I_audioFadeIn());
 }
@@ -231,9 +246,14 @@ void CarController::UpdateCarInputs() {
         key_Respawn = FindTheKeyCodeUpdate(store->getString(binding(n, device::Desktop, action::Respawn)));
     }
     if (online) {
-        partners::initOnlineMobileButtons(*this);
+        // The touch controls drive the car of the online race that this computer's player owns.
+        auto manager = scene().find("GM_Tessel");
+        const auto* race = manager ? manager->get<GameManager_KVR_Tessel>() : nullptr;
+        const std::string* nickName = localNickName();
+        if (race && nickName)
+            if (CarController* mine = race->carOf(*nickName)) bindTouchControls(scene(), mine->object());
     } else if (playerNumber == 1) {
-        if (auto canvas = scene().find("Canvas_MobileButtons")) partners::initMobileButtons(*canvas, object());
+        bindTouchControls(scene(), object());
     }
 }
 
@@ -306,7 +326,9 @@ void CarController::OnCollisionEnter(const Collision& collision) {
 
 void CarController::InitCarAudioSource() {
     if (audio_ && !scene().findWithTag("CameraMainMenu")) audio_->mute = false;
-    const bool localHuman = isOnline() ? partners::isLocalOnlineHuman(*this) : !partners::driverEnabled(carAI.get());
+    // The local human's car has no active driver; online, this computer's player owns it too.
+    const bool humanDriven = !(carAI && carAI->enabled());
+    const bool localHuman = humanDriven && (!isOnline() || ownedHere(objTesselManager.get()));
     if (audio_) audio_->spatialBlend = localHuman ? 0.25f : 1.0f;
     if (objSkid_Sound) objSkid_Sound->spatialBlend = localHuman ? 0.0f : 1.0f;
     if (obj_CarImpact_Sound) obj_CarImpact_Sound->spatialBlend = localHuman ? 0.25f : 1.0f;

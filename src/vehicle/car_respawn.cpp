@@ -4,13 +4,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "ai/car_ai.hpp"
+#include "ai/car_path_follow.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "race/respawn_order.hpp"
 #include "vehicle/car_controller.hpp"
-#include "vehicle/car_partners.hpp"
 
 namespace tarmac {
 
@@ -53,7 +55,7 @@ Sequence CarController::I_ActivateCar() {
 
 Sequence CarController::I_AllowRandomCarValue() {
     b_allowRandomCarValue = false;
-    if (carAI && partners::driverEnabled(carAI.get())) partners::randomCarValues(*carAI);
+    if (carAI && carAI->enabled()) carAI->F_RandomCarValues();
     // Its own clock: sharing `t` with a respawn running at the same time would speed both up.
     float clock = 0;
     while (clock < 1) {
@@ -66,7 +68,7 @@ Sequence CarController::I_AllowRandomCarValue() {
 void CarController::RespawnTheCar() {
     log().info("Car Respawn");
     if (b_CarIsRespawning) return;
-    if (respawnManager) partners::addCarToRespawnList(*respawnManager, *this, FindClosestCheckpoint().get());
+    if (respawnManager) respawnManager->KVR_AddCarToRespawnList(*this, FindClosestCheckpoint().get());
     b_CarIsRespawning = true;
     stopSequence("RepawnInitialization");
     startSequence("RepawnInitialization", RepawnInitialization());
@@ -75,7 +77,7 @@ void CarController::RespawnTheCar() {
 Ref<SceneObject> CarController::FindClosestCheckpoint() const {
     // Measured from the path target, which runs ahead of the car; the car itself stands in
     // when it has no path target.
-    const SceneObject* target = carPathFollow ? partners::pathTarget(*carPathFollow) : nullptr;
+    const SceneObject* target = carPathFollow ? carPathFollow->target.get() : nullptr;
     const Vec3 from = target ? target->transform().position() : transform().position();
     Ref<SceneObject> closest;
     float best = 0;
@@ -103,7 +105,12 @@ Sequence CarController::RepawnInitialization() {
     // A track without a queue lets every car through at once.
     auto queue = [this]() { return respawnManager.get(); };
 
-    if (b_AutoAcceleration && carAI) partners::resetDriverForRespawn(*carAI);
+    if (b_AutoAcceleration && carAI) {
+        // The driver starts afresh on the checkpoint, facing forwards.
+        carAI->StopCo();
+        carAI->b_endBackward = false;
+        carAI->CarMoveForward = true;
+    }
     DeactivateCar();
 
     Ref<SceneObject> cloud;
@@ -118,7 +125,7 @@ Sequence CarController::RepawnInitialization() {
         toRotation = checkpoint->transform().rotation();
     }
 
-    co_await until([this, queue] { return !queue() || partners::carCanGoToRespawnPosition(*queue(), *this); });
+    co_await until([this, queue] { return !queue() || queue()->carCanGoToRespawnPosition(*this); });
     co_await waitOneSecond();
 
     // Glide onto the checkpoint with an ease-in, ending 0.5 above it.
@@ -135,8 +142,8 @@ Sequence CarController::RepawnInitialization() {
 
     if (cloud) cloud->destroy();
 
-    co_await waitWhile([this, queue] { return queue() && partners::carCanRespawn(*queue(), *this); });
-    co_await until([this, queue] { return !queue() || partners::updateCarToRespawn(*queue(), *this); });
+    co_await waitWhile([this, queue] { return queue() && queue()->carCanRespawn(*this); });
+    co_await until([this, queue] { return !queue() || queue()->UpdateCarToRespawn(*this); });
 
     ActivateCar();
     if (!b_AutoAcceleration) co_await waitOneSecond();

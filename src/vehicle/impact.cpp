@@ -1,12 +1,13 @@
 #include "vehicle/impact.hpp"
 
+#include "ai/car_ai.hpp"
+#include "championship/championship_m.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "vehicle/car_controller.hpp"
-#include "vehicle/car_partners.hpp"
 #include "vehicle/kvr_skid.hpp"
 
 namespace tarmac {
@@ -29,16 +30,15 @@ void impact::Start() {
     carControl = get<CarController>();
     // Without the global skid-mark switch the car leaves no marks in this race. Components
     // cannot be removed one by one, so the skid component is switched off for good.
-    if (partners::globalSkidMarksOff())
+    const championshipM* championship = championshipM::instance.get();
+    if (championship && !championship->b_GlobalSkidMark)
         if (auto* skid = get<KVR_Skid>()) skid->setEnabled(false);
 }
 
 void impact::Update() {
     if (!carControl) return;
-    if (!carAI) {
-        Ref<CarAI> driver = partners::driverOn(object());
-        if (partners::driverEnabled(driver.get())) carAI = driver;
-    }
+    if (!carAI)
+        if (CarAI* driver = get<CarAI>(); driver && driver->enabled()) carAI = driver;
     if (carAI) return;  // CPU cars never arm a hard hit
     const CarController& car = *carControl;
     if (car.raceIsFinished) return;
@@ -74,14 +74,15 @@ void impact::OnCollisionEnter(const Collision& collision) {
     CarController& car = *carControl;
     if (car.b_AccelerationImpact || car.raceIsFinished) return;
 
-    if (carAI) partners::setDriverImpact(*carAI, true);
+    if (carAI) carAI->b_Impact = true;
     car.BrakeForce = 0;
     car.Coeff = 0;
     car.CoeffZ = 0;
 
     const SceneObject& other = *collision.object;
     const impact* otherImpact = other.get<impact>();
-    const bool otherIsPlayer = !partners::driverEnabled(partners::driverOn(other).get());
+    const CarAI* otherDriver = other.get<CarAI>();
+    const bool otherIsPlayer = !(otherDriver && otherDriver->enabled());
     float volume = 0.05f;
     if (otherIsPlayer && otherImpact && otherImpact->b_CheckBigImpactStep_Two) {
         power = 0.75f;
@@ -116,7 +117,7 @@ Sequence impact::StopAcceleration() {
         car.Coeff = 0.2f;
         car.CoeffZ = 1.5f;
     }
-    if (carAI) partners::setDriverImpact(*carAI, false);
+    if (carAI) carAI->b_Impact = false;
     co_await nextFrame();
 }
 

@@ -1,12 +1,12 @@
 #include "vehicle/kvr_skid.hpp"
 
+#include "ai/car_ai.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "vehicle/car_controller.hpp"
-#include "vehicle/car_partners.hpp"
 #include "vehicle/descendants.hpp"
 
 namespace tarmac {
@@ -31,7 +31,7 @@ void KVR_Skid::Start() {
     if (SceneObject* skid = findDescendant(root, "a_Skid")) carSkidSound = skid->get<AudioSource>();
     if (SceneObject* front = findDescendant(root, "Front_Ray_SlowCar")) Front_Ray = front;
     carController = car;
-    carAI = partners::driverOn(root);
+    carAI = root.get<CarAI>();
     if (!car) return;
     for (const auto& wheel : car->Wheel_X_Rotate) {
         Grp_Wheels.push_back(wheel ? Ref<SceneObject>(wheel->parent()) : Ref<SceneObject>());
@@ -42,9 +42,9 @@ void KVR_Skid::Start() {
 
 void KVR_Skid::FixedUpdate() {
     AudioSource* sound = carSkidSound.get();
-    if (carAI && partners::driverEnabled(carAI.get()) && sound) {
+    if (carAI && carAI->enabled() && sound) {
         // A CPU car only sounds (and marks) its skid while it is knocked about.
-        if (partners::driverImpact(*carAI)) {
+        if (carAI->b_Impact) {
             if (sound->mute) sound->mute = false;
         } else if (!sound->mute) {
             sound->mute = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "championship/leaderboard_text.hpp"
+#include "frontend/main_menu.hpp"
 #include "platform/core/core.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "platform/settings/temp_dir.hpp"
@@ -20,19 +21,6 @@
 
 namespace tarmac::test {
 namespace {
-
-// The main menu's track table as the leaderboard reads it (fields described by name).
-class MainMenu : public Component {
-    TARMAC_COMPONENT(MainMenu)
-    std::vector<std::string> SceneName;
-    std::vector<std::string> TableName;
-    int CurrentScene = 0;
-    static void describe(FieldList<MainMenu>& f) {
-        f.field<&MainMenu::SceneName>("SceneName");
-        f.field<&MainMenu::TableName>("TableName");
-        f.field<&MainMenu::CurrentScene>("CurrentScene");
-    }
-};
 
 class LeaderboardScene : public ::testing::Test {
 protected:
@@ -222,6 +210,25 @@ TEST_F(LeaderboardScene, ValidatingOnADamagedListKeepsEveryStoredCharacter) {
     ASSERT_EQ(read.entries.size(), 2u);
     EXPECT_EQ(read.entries[0].name, "AAA");
     EXPECT_EQ(read.entries[1], PlayerScoreCompare("-", "70000", "", 70000));
+}
+
+TEST_F(LeaderboardScene, ANameTypedInDigitsOnADamagedListIsShownWithItsRun) {
+    LeaderboardSystem& board = nameEntry({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 1, 1);
+    board.OffsetLetter = 0;
+    // BOB's record lost its last field.
+    store.setString(keys::trackLeaderboard("Track_Canyon"), "AAA,60000,,60000,BOB,90000,,");
+    store.setInt(keys::CurrentScore, 70000);
+    for (int i = 0; i < 5; ++i) {
+        board.AddLetter();
+        board.Display_Next_Letter();
+    }
+    ASSERT_EQ(name(board), "12345");
+    board.Validate();
+
+    LeaderboardSystem& page = leaderboardPage();
+    page.UpdateLeaderboard();
+    EXPECT_EQ(rows(*page.txt_OnLeaderboard_Name), (std::vector<std::string>{"AAA", "12345"}));
+    EXPECT_EQ(rows(*page.txt_OnLeaderboard_Score), (std::vector<std::string>{"01:00:000", "01:10:000"}));
 }
 
 TEST_F(LeaderboardScene, TheRunsTimeIsShownFromTheStoredRoundedMilliseconds) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,14 @@
 #include "championship/leaderboard_time.hpp"
 #include "championship/player_score_compare.hpp"
 
-namespace tarmac::test {
+namespace tarmac {
+
+// Failure messages show the record, not its bytes.
+void PrintTo(const PlayerScoreCompare& e, std::ostream* os) {
+    *os << "{" << e.name << ", " << e.score << ", " << e._loop << ", " << e.total << "}";
+}
+
+namespace test {
 namespace {
 
 std::vector<std::string> namesOf(const std::vector<PlayerScoreCompare>& entries) {
@@ -62,6 +70,13 @@ TEST(LeaderboardText, ADamagedTextKeepsTheRecordsThatCanBeRead) {
         {"negative and too large numbers", "AAA,-5,,-5,BOB,99999999999,,99999999999,CAT,1,,1,", {"CAT"}, true},
         {"no record at all", "hello", {}, true},
         {"only commas", ",,,,,,,", {}, true},
+        // A record whose time is lost, then a record named in digits, appended after it: the
+        // name is not read as the lost time.
+        {"a digit name after a record cut short", "AAA,60000,,60000,BOB,90000,,12345,70000,,70000,", {"AAA", "12345"},
+         true},
+        {"a digit name equal to the cut record's time", "BOB,90000,,90000,70000,,70000,", {"90000"}, true},
+        // Two different times cannot be one record: the writers repeat the time.
+        {"digits that look like a record", "AAA,60000,,60000,5,,9,", {"AAA"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +91,20 @@ TEST(LeaderboardText, RecordsFoundInADamagedTextKeepTheirOwnTimes) {
     ASSERT_EQ(read.entries.size(), 1u);
     EXPECT_EQ(read.entries[0], PlayerScoreCompare("BOB", "90000", "", 90000));
     EXPECT_EQ(read.skippedFields, 3u);
+}
+
+TEST(LeaderboardText, ARecordAppendedToADamagedTextReadsBackWhole) {
+    // Validating on a damaged text appends whole records behind the damage, whatever the name.
+    for (const char* damaged : {"AAA,60000,,60000,BOB,90000,,", "AAA,60000,,60000,BOB,90000,", "AAA,60000,,60000,BOB,"}) {
+        for (const char* name : {"12345", "90000", "0", "ZED"}) {
+            SCOPED_TRACE(std::string(damaged) + " + " + name);
+            const LeaderboardRead read = readLeaderboard(std::string(damaged) + leaderboardRecord(name, 70000));
+            ASSERT_FALSE(read.entries.empty());
+            EXPECT_EQ(read.entries.front(), PlayerScoreCompare("AAA", "60000", "", 60000));
+            EXPECT_EQ(read.entries.back(), PlayerScoreCompare(name, "70000", "", 70000));
+            EXPECT_TRUE(read.damaged());
+        }
+    }
 }
 
 TEST(PlayerScoreCompareOrder, FastestFirstAndEqualTimesKeepTheirStoredOrder) {
@@ -129,4 +158,5 @@ TEST(LeaderboardTime, SecondsAreFlooredToTheirWholeMilliseconds) {
 }
 
 }  // namespace
-}  // namespace tarmac::test
+}  // namespace test
+}  // namespace tarmac

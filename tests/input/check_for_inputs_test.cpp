@@ -3,22 +3,14 @@
 // selected plain button, once, and toggle the sound on the "Mute" element.
 #include "input/check_for_inputs.hpp"
 
+#include "frontend/audio_manager.hpp"
+#include "frontend/toggle_sound_manager.hpp"
 #include "input/default_bindings.hpp"
 #include "input_world.hpp"
 #include "race/game_manager.hpp"
 
 namespace tarmac::test {
 namespace {
-
-// Stands in for the sound toggle of the element named "Mute": counts its gamepad toggles.
-class SoundToggleProbe : public Component {
-    TARMAC_COMPONENT(SoundToggleProbe)
-    int toggles = 0;
-    static void describeMethods(MethodList<SoundToggleProbe>& m) {
-        m.method<&SoundToggleProbe::GamePadMuteUnMuteSound>("GamePadMuteUnMuteSound");
-    }
-    void GamePadMuteUnMuteSound() { ++toggles; }
-};
 
 class PollingScene : public InputWorld {
 protected:
@@ -272,9 +264,14 @@ TEST_F(PollingScene, TheMuteElementIsToggledNotClicked) {
     store.setString(keys::binding(1, keys::device::Pad, keys::action::Validate), "Joystick1Button3");
     polling->updateInputs();
     ui::Button& mute = selectedButton("Mute");
-    auto& sound = mute.object().add<SoundToggleProbe>();
+    auto& sound = mute.object().add<ToggleSoundManager>();
+    sound.audioListener = &scene().create("AudioManager").add<AudioManager>();
+    sound.toggle = &scene().create("Toggle_Sound").add<ui::Toggle>();
+    sound.toggle->isOn = true;
+    engine.frame();
     tap("Joystick1Button3");
-    EXPECT_EQ(sound.toggles, 1);
+    EXPECT_FALSE(sound.toggle->isOn) << "switched off once";
+    EXPECT_EQ(store.getFloat(keys::GlobalVolume), 0);
     EXPECT_EQ(clicks, 0);
 }
 

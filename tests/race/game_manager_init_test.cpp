@@ -1,4 +1,6 @@
 // The race set-up: from the stored choices to the numbered, placed cars of the car list.
+#include "championship/championship_inventory.hpp"
+#include "championship/championship_m.hpp"
 #include "race_world.hpp"
 
 namespace tarmac::test {
@@ -87,6 +89,48 @@ TEST_F(InitGame, TimeTrialHasOneCarNumberedOneOnStartPositionFour) {
     EXPECT_NEAR(slot(0)->transform().position().y, start.y + 0.15f, 1e-4f);
     EXPECT_FALSE(p2Hud->activeSelf());
 }
+
+struct ChampionshipCase {
+    const char* name;
+    std::string_view mode;
+    bool manager;
+    int championship;
+    int track;
+    int storedDifficulty;  // 1 before the race
+    friend void PrintTo(const ChampionshipCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InitGameChampionship : public RaceWorld, public ::testing::WithParamInterface<ChampionshipCase> {};
+
+TEST_P(InitGameChampionship, TheCpuDifficultyIsTheOneTheChampionshipGivesItsTrack) {
+    const ChampionshipCase& c = GetParam();
+    carData({{"Red"}});
+    storeChoices(c.mode, 1);
+    store->setInt(keys::DifficultyChoise, 1);
+    if (c.manager) {
+        auto& catalogue = engine.scene().create("ChampionshipCatalogue").add<championshipInventory>();
+        catalogue.listOfChampionship.resize(2);
+        catalogue.listOfChampionship[0].AI_Difficulty = {0, 2};
+        catalogue.listOfChampionship[1].AI_Difficulty = {1, 0};
+        auto& championship = engine.scene().create("championshipManager").add<championshipM>();
+        championship.champInventory = &catalogue;
+        championship.currentSelectedChampionship = c.championship;
+        championship.currentTrackInTheList = c.track;
+    }
+    buildTrack();
+    engine.frame();
+    ASSERT_TRUE(manager->b_initDone);
+    EXPECT_EQ(store->getInt(keys::DifficultyChoise), c.storedDifficulty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, InitGameChampionship,
+    ::testing::Values(ChampionshipCase{"second track", keys::mode::Championship, true, 0, 1, 2},
+                      ChampionshipCase{"second championship", keys::mode::Championship, true, 1, 1, 0},
+                      ChampionshipCase{"track past the list", keys::mode::Championship, true, 0, 2, 1},
+                      ChampionshipCase{"championship past the list", keys::mode::Championship, true, 2, 0, 1},
+                      ChampionshipCase{"no manager", keys::mode::Championship, false, 0, 0, 1},
+                      ChampionshipCase{"arcade", keys::mode::Arcade, true, 0, 1, 1}));
 
 TEST_F(InitGame, ASlotBeyondTheCarListsGetsTheFirstCarOfListZero) {
     carData({{"First", "Second"}, {"Other", "Another"}});

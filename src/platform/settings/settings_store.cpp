@@ -22,10 +22,12 @@ std::string quoted(const std::filesystem::path& path) { return "\"" + path.strin
 }  // namespace
 
 struct SettingsStore::Impl {
-    Impl(Log& logTo, std::filesystem::path path) : log(logTo), file(std::move(path)) {}
+    Impl(Log& logTo, std::filesystem::path path, bool writesReachFile)
+        : log(logTo), file(std::move(path)), inFile(writesReachFile) {}
 
     Log& log;
-    std::filesystem::path file;  // empty in memory
+    std::filesystem::path file;  // where the settings come from; empty for a store begun in memory
+    bool inFile;                 // false once the store lives in memory
     sqlite::Connection db;       // null only if even a store in memory could not be made
     // Prepared once, kept for the store's life; declared after `db` so they are finalized
     // before it closes (the last connection to close checkpoints the WAL).
@@ -83,25 +85,69 @@ struct SettingsStore::Impl {
     // Writes `key` with `kind`; `bindValue` binds parameter 3.
     template <typename Bind>
     bool set(std::string_view key, Kind kind, Bind bindValue) {
-        if (!upsert) return false;
-        sqlite::StatementUse use(upsert.get());
-        sqlite::bindText(upsert.get(), 1, key);
-        sqlite3_bind_int(upsert.get(), 2, static_cast<int>(kind));
-        bindValue(upsert.get());
-        const int rc = sqlite::stepRetrying(upsert.get());
-        if (rc == SQLITE_DONE) return true;
-        report("writing", key, rc);
-        return false;
+        return write("writing", key, [&] {
+            if (!upsert) return SQLITE_MISUSE;
+            sqlite::StatementUse use(upsert.get());
+            sqlite::bindText(upsert.get(), 1, key);
+            sqlite3_bind_int(upsert.get(), 2, static_cast<int>(kind));
+            bindValue(upsert.get());
+            return sqlite::stepRetrying(upsert.get());
+        });
     }
 
-    bool run(sqlite::Statement& statement, std::string_view operation, std::string_view key, bool bindKey) {
-        if (!statement) return false;
-        sqlite::StatementUse use(statement.get());
-        if (bindKey) sqlite::bindText(statement.get(), 1, key);
-        const int rc = sqlite::stepRetrying(statement.get());
+    // Runs a deletion; `statement` names one of the members, which the move to memory renews.
+    bool run(sqlite::Statement Impl::*statement, std::string_view operation, std::string_view key, bool bindKey) {
+        return write(operation, key, [&] {
+            sqlite3_stmt* s = (this->*statement).get();
+            if (s == nullptr) return SQLITE_MISUSE;
+            sqlite::StatementUse use(s);
+            if (bindKey) sqlite::bindText(s, 1, key);
+            return sqlite::stepRetrying(s);
+        });
+    }
+
+    // A change that cannot reach the file (a full disk, a file made read-only or removed
+    // meanwhile) is not lost for the run: the store moves to memory, taking what the file
+    // holds, and makes the change there. The game then reads what it wrote.
+    template <typename Attempt>
+    bool write(std::string_view operation, std::string_view key, Attempt attempt) {
+        if (!db) return false;
+        const int rc = attempt();
         if (rc == SQLITE_DONE) return true;
-        report(operation, key, rc);
-        return false;
+        if (!inFile) {
+            report(operation, key, rc);
+            return false;
+        }
+        const std::string why = sqlite::errorText(db.get(), rc);
+        const std::string copyProblem = moveToMemory();
+        std::string line = "Settings store " + quoted(file) + ": " + std::string(operation) + " \"" + std::string(key) +
+                           "\" failed (" + why + "); settings are kept in memory for the rest of this run";
+        if (!copyProblem.empty()) line += ", starting empty: what the file holds cannot be read (" + copyProblem + ")";
+        if (!db) line += ", but no store in memory can be made either";
+        log.error(line);
+        if (!db) return false;
+        const int again = attempt();
+        if (again != SQLITE_DONE) report(operation, key, again);
+        return again == SQLITE_DONE;
+    }
+
+    // Empty, or why what the file holds could not be taken along.
+    std::string moveToMemory() {
+        inFile = false;
+        auto copied = settings_file::copyToMemory(db.get());
+        std::string problem;
+        if (copied.outcome != settings_file::Outcome::Ready) {
+            problem = copied.reason;
+            copied = settings_file::openMemory();
+        }
+        finalizeStatements();
+        db = std::move(copied.db);
+        if (db && !prepareStatements()) db.reset();
+        return problem;
+    }
+
+    void finalizeStatements() {
+        for (auto* statement : {&select, &exists, &upsert, &remove, &removeAll}) statement->reset();
     }
 };
 
@@ -109,7 +155,7 @@ SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory(Log& log) {
-    auto impl = std::make_unique<Impl>(log, std::filesystem::path());
+    auto impl = std::make_unique<Impl>(log, std::filesystem::path(), false);
     auto opened = settings_file::openMemory();
     impl->db = std::move(opened.db);
     if (!impl->db) {
@@ -131,6 +177,20 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     if (ec) return inMemory("cannot be created (" + file.parent_path().string() + ": " + ec.message() + ")");
 
     auto opened = settings_file::openFile(file);
+    bool writable = true;
+    // A file that cannot be written may still be read: its settings are used, in memory.
+    if (opened.outcome == settings_file::Outcome::Failed && std::filesystem::is_regular_file(file, ec)) {
+        const std::string writeReason = opened.reason;
+        opened = settings_file::openReadOnlyCopy(file);
+        if (opened.outcome == settings_file::Outcome::Failed)
+            return inMemory("cannot be opened (" + writeReason + "; " + opened.reason + ")");
+        if (opened.outcome == settings_file::Outcome::Ready) {
+            writable = false;
+            log.warning("Settings store " + quoted(file) + " cannot be written (" + writeReason +
+                        "); its settings are used, and changes are kept for this run only");
+        }
+    }
+    // Only a file whose content is no store is set aside.
     if (opened.outcome == settings_file::Outcome::Unusable) {
         opened.db.reset();
         const auto moved = settings_file::moveAside(file);
@@ -147,7 +207,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
         return inMemory("cannot be opened (" + opened.reason + ")");
     }
 
-    auto impl = std::make_unique<Impl>(log, file);
+    auto impl = std::make_unique<Impl>(log, file, writable);
     impl->db = std::move(opened.db);
     if (!impl->prepareStatements()) return inMemory("cannot be used (its statements do not prepare)");
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
@@ -195,11 +255,11 @@ bool SettingsStore::setString(std::string_view key, std::string_view value) {
     return impl_->set(key, Kind::Text, [value](sqlite3_stmt* s) { sqlite::bindText(s, 3, value); });
 }
 
-bool SettingsStore::deleteKey(std::string_view key) { return impl_->run(impl_->remove, "deleting", key, true); }
+bool SettingsStore::deleteKey(std::string_view key) { return impl_->run(&Impl::remove, "deleting", key, true); }
 
-bool SettingsStore::deleteAll() { return impl_->run(impl_->removeAll, "deleting", "every key", false); }
+bool SettingsStore::deleteAll() { return impl_->run(&Impl::removeAll, "deleting", "every key", false); }
 
-bool SettingsStore::isPersistent() const { return impl_->db != nullptr && !impl_->file.empty(); }
+bool SettingsStore::isPersistent() const { return impl_->db != nullptr && impl_->inFile; }
 
 const std::filesystem::path& SettingsStore::file() const { return impl_->file; }
 

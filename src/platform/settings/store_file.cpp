@@ -1,6 +1,7 @@
 #include "platform/settings/store_file.hpp"
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <string_view>
@@ -38,15 +39,13 @@ constexpr std::array<Column, 3> ExpectedColumns{{
     {"value", "ANY", false, 0},
 }};
 
-// Result codes that blame the file itself. Anything else (busy, disk full, out of memory,
-// a directory we may not write) leaves the file where it is.
+// Result codes that blame the file's content. Anything else (busy, disk full, out of memory,
+// a file or directory we may not write or read) leaves the file where it is.
 bool blamesFile(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_FORMAT:
-        case SQLITE_PERM:
-        case SQLITE_AUTH: return true;
+        case SQLITE_FORMAT: return true;
         default: return false;
     }
 }
@@ -117,6 +116,49 @@ OpenResult createSchema(sqlite3* db) {
     return ready;
 }
 
+OpenResult ready(sqlite::Connection db) {
+    OpenResult result;
+    result.outcome = Outcome::Ready;
+    result.db = std::move(db);
+    return result;
+}
+
+// Checks a store's file without writing to it: Ready (without a connection) when it is a
+// sound store or holds nothing yet. `objects` receives the number of schema objects.
+OpenResult checkStore(sqlite3* db, long long& objects) {
+    // The store holds a few hundred rows, so a structural check at every start is cheap and
+    // finds truncated or overwritten files before a read meets them.
+    int rc = SQLITE_OK;
+    auto check = sqlite::queryText(db, "PRAGMA quick_check(1)", rc);
+    if (!check) return fail(rc, db, "checking");
+    if (*check != "ok") return unusable("it is damaged (" + *check + ")");
+    auto count = sqlite::queryInt(db, "SELECT count(*) FROM sqlite_schema", rc);
+    if (!count) return fail(rc, db, "reading the layout");
+    objects = *count;
+    if (objects > 0) {
+        std::string problem = layoutProblem(db, rc);
+        if (!problem.empty()) return unusable(std::move(problem));
+        if (rc != SQLITE_OK) return fail(rc, db, "reading the layout");
+    }
+    return ready({});
+}
+
+// A URI naming `file` as a file that nothing changes while it is open.
+std::string immutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 std::string utcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm parts{};
@@ -141,32 +183,26 @@ OpenResult openFile(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite::Connection db(raw);
-    if (rc != SQLITE_OK) {
-        OpenResult result = fail(rc, db.get(), "opening");
-        // A regular file that SQLite cannot open for writing is the file's fault (permissions).
-        if (existed) result.outcome = Outcome::Unusable;
-        return result;
-    }
+    // A file that cannot be opened for writing (permissions, a read-only folder) is no fault
+    // of its content: the caller may still read it.
+    if (rc != SQLITE_OK) return fail(rc, db.get(), existed ? "opening for writing" : "creating");
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), sqlite::BusyTimeoutMs);
     // Until the file has passed its checks, closing must not fold a WAL into it or delete the
     // WAL: a file that gets set aside keeps what it was found with.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(db.get(), "main") == 1) return unusable("it is read-only");
+    if (sqlite3_db_readonly(db.get(), "main") == 1) return OpenResult{Outcome::Failed, {}, "the file is read-only"};
 
     // Checks first, writing nothing: a file that is not ours must be set aside unchanged.
-    // The store holds a few hundred rows, so a structural check at every start is cheap and
-    // finds truncated or overwritten files before a read meets them.
-    auto check = sqlite::queryText(db.get(), "PRAGMA quick_check(1)", rc);
-    if (!check) return fail(rc, db.get(), "checking");
-    if (*check != "ok") return unusable("it is damaged (" + *check + ")");
-    auto objects = sqlite::queryInt(db.get(), "SELECT count(*) FROM sqlite_schema", rc);
-    if (!objects) return fail(rc, db.get(), "reading the layout");
-    if (*objects > 0) {
-        std::string problem = layoutProblem(db.get(), rc);
-        if (!problem.empty()) return unusable(std::move(problem));
-        if (rc != SQLITE_OK) return fail(rc, db.get(), "reading the layout");
-    }
+    long long objects = 0;
+    if (OpenResult checked = checkStore(db.get(), objects); checked.outcome != Outcome::Ready) return checked;
+
+    // A connection may read a file it cannot write to (a read-only -wal and -shm beside it,
+    // say): taking the write lock tells, without changing anything.
+    rc = sqlite::execute(db.get(), "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return fail(rc, db.get(), "taking the write lock");
+    rc = sqlite::execute(db.get(), "ROLLBACK");
+    if (rc != SQLITE_OK) return fail(rc, db.get(), "releasing the write lock");
 
     auto mode = sqlite::queryText(db.get(), "PRAGMA journal_mode = WAL", rc);
     if (!mode) return fail(rc, db.get(), "switching to WAL");
@@ -180,15 +216,12 @@ OpenResult openFile(const std::filesystem::path& file) {
     rc = sqlite::execute(db.get(), "PRAGMA synchronous = NORMAL");
     if (rc != SQLITE_OK) return fail(rc, db.get(), "setting synchronous mode");
 
-    if (*objects == 0) {
+    if (objects == 0) {
         OpenResult created = createSchema(db.get());
         if (created.outcome != Outcome::Ready) return created;
     }
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    OpenResult ready;
-    ready.outcome = Outcome::Ready;
-    ready.db = std::move(db);
-    return ready;
+    return ready(std::move(db));
 }
 
 OpenResult openMemory() {
@@ -200,6 +233,44 @@ OpenResult openMemory() {
     OpenResult result = createSchema(db.get());
     if (result.outcome == Outcome::Ready) result.db = std::move(db);
     return result;
+}
+
+OpenResult openReadOnlyCopy(const std::filesystem::path& file) {
+    auto attempt = [](const std::string& name, int flags) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | flags, nullptr);
+        sqlite::Connection db(raw);
+        if (rc != SQLITE_OK) return fail(rc, db.get(), "opening for reading");
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), sqlite::BusyTimeoutMs);
+        long long objects = 0;
+        if (OpenResult checked = checkStore(db.get(), objects); checked.outcome != Outcome::Ready) return checked;
+        return copyToMemory(db.get());
+    };
+    OpenResult result = attempt(file.string(), 0);
+    // Reading a WAL file takes a -shm index beside it, which a read-only directory cannot
+    // hold. Without a -wal file the file itself holds every setting, and it can be read as a
+    // file that nothing changes.
+    std::error_code ec;
+    if (result.outcome != Outcome::Failed || std::filesystem::exists(withSuffix(file, "-wal"), ec)) return result;
+    OpenResult unchanging = attempt(immutableUri(file), SQLITE_OPEN_URI);
+    if (unchanging.outcome == Outcome::Failed) unchanging.reason = result.reason;
+    return unchanging;
+}
+
+OpenResult copyToMemory(sqlite3* db) {
+    OpenResult memory = openMemory();
+    if (memory.outcome != Outcome::Ready) return memory;
+    sqlite3_backup* backup = sqlite3_backup_init(memory.db.get(), "main", db, "main");
+    if (backup == nullptr) return fail(sqlite3_errcode(memory.db.get()), memory.db.get(), "copying into memory");
+    // All pages in one step; another process's write lock may hold it up for a while.
+    const int rc = sqlite::retryWhileBusy([&] { return sqlite3_backup_step(backup, -1); });
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE || finished != SQLITE_OK) return fail(rc != SQLITE_DONE ? rc : finished, db, "copying into memory");
+    // A store that was still empty has no table yet.
+    OpenResult layout = createSchema(memory.db.get());
+    if (layout.outcome != Outcome::Ready) return layout;
+    return memory;
 }
 
 MoveResult moveAside(const std::filesystem::path& file) {

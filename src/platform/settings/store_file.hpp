@@ -10,8 +10,9 @@ namespace tarmac::settings_file {
 
 enum class Outcome {
     Ready,     // the connection is configured and holds the settings table
-    Unusable,  // the file exists but is no usable store: damaged, foreign, unreadable, read-only
-    Failed,    // no store now, for a reason the file's content is not to blame for
+    Unusable,  // the file exists but is no store: damaged or foreign
+    Failed,    // no store now, for a reason the file's content is not to blame for (a file or
+               // folder that may not be written or read, a full disk, a busy lock)
 };
 
 struct OpenResult {
@@ -25,6 +26,13 @@ OpenResult openFile(const std::filesystem::path& file);
 
 // A connection to a new in-memory store with the settings table.
 OpenResult openMemory();
+
+// Reads `file` without writing to it or beside it, checks it as openFile does, and returns a
+// store in memory holding its settings.
+OpenResult openReadOnlyCopy(const std::filesystem::path& file);
+
+// A store in memory holding what the store on `db` holds now.
+OpenResult copyToMemory(sqlite3* db);
 
 struct MoveResult {
     bool moved = false;

@@ -192,8 +192,9 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
     EXPECT_FALSE(store->hasKey("x"));
 }
 
-// A store whose table vanished behind its back (another program) keeps answering: writes
-// fail and are logged, reads give the empty values, and the log is not flooded.
+// A store whose table vanished behind its back (another program): reads fail, logged
+// without flooding the log; the first write the file refuses moves the store to memory,
+// where the game's changes are kept for the run.
 TEST_F(SettingsStoreTest, FailuresAfterOpeningAreLoggedNotThrown) {
     ASSERT_TRUE(store->setInt("k", 1));
     sqlite3* other = nullptr;
@@ -201,19 +202,28 @@ TEST_F(SettingsStoreTest, FailuresAfterOpeningAreLoggedNotThrown) {
     ASSERT_EQ(sqlite3_exec(other, "DROP TABLE settings", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 
-    EXPECT_FALSE(store->setInt("k", 2));
-    EXPECT_FALSE(store->setString("k", "two"));
-    EXPECT_FALSE(store->deleteKey("k"));
-    EXPECT_FALSE(store->deleteAll());
-    EXPECT_EQ(store->getInt("k"), 0);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(store->getInt("k"), 0);
     EXPECT_FALSE(store->hasKey("k"));
-    ASSERT_GE(log.lines().size(), 4u);
+    ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
     EXPECT_NE(log.lines()[0].text.find("\"k\""), std::string::npos) << log.lines()[0].text;
-
-    for (int i = 0; i < 100; ++i) store->setInt("k", i);
-    EXPECT_LE(log.lines().size(), 20u);
+    EXPECT_EQ(log.lines().size(), 20u);
     EXPECT_TRUE(log.contains("further settings store errors are not logged"));
+
+    log.clear();
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_TRUE(store->setInt("k", 2));
+    EXPECT_FALSE(store->isPersistent());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.lines()[0].text.find("kept in memory"), std::string::npos) << log.lines()[0].text;
+    EXPECT_EQ(store->getInt("k"), 2);
+    EXPECT_TRUE(store->setString("k", "two"));
+    EXPECT_EQ(store->getString("k"), "two");
+    EXPECT_TRUE(store->deleteKey("k"));
+    EXPECT_FALSE(store->hasKey("k"));
+    EXPECT_TRUE(store->deleteAll());
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST(SettingsStoreFallback, UnusableDirectoryGivesAWorkingStoreInMemory) {

@@ -1,8 +1,7 @@
-// Damaged, foreign and unreadable store files: set aside with one log line, fresh store.
+// Damaged and foreign store files: set aside with one log line, fresh store. (A sound file
+// that cannot be written or read is left alone: store_read_only_test.cpp.)
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -207,56 +206,6 @@ TEST(HealthyStoreFile, StaleCompanionsOfAGoodStoreAreHarmless) {
     EXPECT_TRUE(setAsideFiles(dir.path()).empty());
     EXPECT_TRUE(log.lines().empty());
 }
-
-// Permission checks mean nothing to root, so as root the opening runs in a child process
-// that has given up its privileges.
-class UnreadableStoreTest : public ::testing::TestWithParam<fs::perms> {};
-
-TEST_P(UnreadableStoreTest, IsSetAsideAndAFreshStoreWorks) {
-    test::TempDir dir;
-    const fs::path file = dir / "settings.db";
-    ASSERT_NO_FATAL_FAILURE(writeGoodStore(file));
-    fs::permissions(file, GetParam());
-    fs::permissions(dir.path(), fs::perms::all);  // the unprivileged child must rename in it
-
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(report[0]);
-        std::string problem;
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) problem = "cannot drop privileges";
-        if (problem.empty()) {
-            Log log{16, false};
-            auto store = SettingsStore::open(file, log);
-            if (!store->isPersistent()) problem = "store fell back to memory";
-            else if (store->hasKey("old0")) problem = "old values still readable";
-            else if (!store->setInt("new", 1) || store->getInt("new") != 1) problem = "fresh store does not work";
-            else if (log.lines().size() != 1 || log.lines()[0].text.find(".corrupt-") == std::string::npos)
-                problem = "expected one line naming the new place, got " + std::to_string(log.lines().size());
-        }
-        const ssize_t written = write(report[1], problem.data(), problem.size());
-        _exit(written == static_cast<ssize_t>(problem.size()) ? 0 : 1);
-    }
-    close(report[1]);
-    std::string problem;
-    char buffer[256];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, static_cast<std::size_t>(n));
-    close(report[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(problem, "");
-    EXPECT_EQ(setAsideFiles(dir.path()).size(), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, UnreadableStoreTest,
-                         ::testing::Values(fs::perms::none, fs::perms::owner_read | fs::perms::group_read |
-                                                                 fs::perms::others_read),
-                         [](const ::testing::TestParamInfo<fs::perms>& info) {
-                             return info.param == fs::perms::none ? std::string("NoAccess") : std::string("ReadOnly");
-                         });
 
 }  // namespace
 }  // namespace tarmac

@@ -1,0 +1,17 @@
+#pragma once
+// The numbers of the command line: whole decimal numbers within a range, refused with the
+// range when they are outside it (rather than wrapped into it by a narrowing conversion).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarmac::app {
+
+// `text` read as a whole number from `lo` to `hi`: decimal digits only (no sign, no spaces).
+std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint64_t lo, std::uint64_t hi);
+
+// `option` needs a whole number from `lo` to `hi`, got "`text`".
+std::string rangeMessage(std::string_view option, std::uint64_t lo, std::uint64_t hi, std::string_view text);
+
+}  // namespace tarmac::app

@@ -1,0 +1,45 @@
+#pragma once
+// The online roster: one object for the whole run of the program (a second one met in a
+// later scene destroys itself) that carries what the online mode keeps across scenes: the
+// local nickname and car choice, the room limits, the points table and the players' totals.
+//
+// The lobby, the online race and the results fill it; the car controller reads the local
+// nickname to find this computer's car.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+
+namespace tarmac {
+
+class InventoryCar;
+
+class carListQXN_KVR : public Component {
+    TARMAC_COMPONENT(carListQXN_KVR)
+
+    // The live roster.
+    static inline Ref<carListQXN_KVR> instance;
+
+    // One player's accumulated online points.
+    struct _PlayerList {
+        std::string _NickName;
+        int _Score = 0;
+        static void describe(FieldList<_PlayerList>& f);
+    };
+
+    std::vector<_PlayerList> _Players;  // in order of first score
+    Ref<InventoryCar> inventoryCar;     // entry i: the cars offered to the player in slot i
+    std::vector<int> scoreTable;        // points of the 1st, 2nd, ... finish announced
+    int selectedCar = 0;
+    std::string playerNameThisComputer;  // the local nickname given at login
+    int maxPlayerByRoom = 4;
+    int maxCPU = 4;
+    int HowManyCarsInCurrentRace = 0;
+
+    static void describe(FieldList<carListQXN_KVR>& f);
+
+    void Awake() override;
+};
+
+}  // namespace tarmac

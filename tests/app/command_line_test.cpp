@@ -1,0 +1,113 @@
+// The command lines of `tarmac` and `tarmac race`: each wrong argument gives one exact error
+// line; numbers outside their range are refused with the range, never wrapped into it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_options.hpp"
+#include "app/car_choices.hpp"
+#include "app/race_options.hpp"
+
+namespace tarmac::app {
+namespace {
+
+struct ErrorCase {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string out;
+    for (const auto& a : args) out += (out.empty() ? "" : " ") + a;
+    return out;
+}
+
+TEST(RaceCommandLine, EachWrongArgumentGivesItsErrorLine) {
+    const std::vector<ErrorCase> cases{
+        {{}, "--track NAME or --track-file FILE.json is needed"},
+        {{"--track"}, "--track needs a value"},
+        {{"--track", "A", "--track-file", "b.json"}, "give --track NAME or --track-file FILE.json, not both"},
+        {{"--track-file", ""}, "--track-file needs a file name"},
+        {{"--track", "A", "--wheels", "4"}, "unknown option \"--wheels\""},
+        {{"--track", "A", "--mode", "Drift"}, "--mode is Arcade or TimeTrial, got \"Drift\""},
+        {{"--track", "A", "--players", "3"}, "--players needs a whole number from 1 to 2, got \"3\""},
+        {{"--track", "A", "--players", "4294967297"}, "--players needs a whole number from 1 to 2, got \"4294967297\""},
+        {{"--track", "A", "--difficulty", "-1"}, "--difficulty needs a whole number from 0 to 2, got \"-1\""},
+        {{"--track", "A", "--laps", "0"}, "--laps needs a whole number from 1 to 99, got \"0\""},
+        {{"--track", "A", "--laps", "2.5"}, "--laps needs a whole number from 1 to 99, got \"2.5\""},
+        {{"--track", "A", "--frames", "4294967297"}, "--frames needs a whole number from 1 to 16777216, got \"4294967297\""},
+        {{"--track", "A", "--frames", " 5"}, "--frames needs a whole number from 1 to 16777216, got \" 5\""},
+        {{"--track", "A", "--time-limit", "0"}, "--time-limit needs a whole number from 1 to 1048576, got \"0\""},
+        {{"--track", "A", "--seed", "18446744073709551616"},
+         "--seed needs a whole number from 0 to 18446744073709551615, got \"18446744073709551616\""},
+        {{"--track", "A", "--seed", "+3"}, "--seed needs a whole number from 0 to 18446744073709551615, got \"+3\""},
+        {{"--track", "A", "--cars", "4294967296"},
+         "--cars needs car indices like 0,2,1,3 (whole numbers from 0 to 2147483647), got \"4294967296\""},
+        {{"--track", "A", "--cars", "0,,1"}, "--cars needs car indices like 0,2,1,3 (whole numbers from 0 to 2147483647), got \"0,,1\""},
+        {{"--track", "A", "--cars", "0,-1"}, "--cars needs car indices like 0,2,1,3 (whole numbers from 0 to 2147483647), got \"0,-1\""},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        EXPECT_EQ(parseRaceOptions(c.args).error, c.error);
+    }
+}
+
+TEST(RaceCommandLine, NumbersAtTheEndsOfTheirRangesAreTaken) {
+    const RaceParse r = parseRaceOptions({"--track-file", "t.json", "--players", "2", "--difficulty", "0", "--laps", "99",
+                                          "--frames", "16777216", "--seed", "18446744073709551615", "--cars", "3,0,2147483647"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.trackFile, "t.json");
+    EXPECT_EQ(r.options.players, 2);
+    EXPECT_EQ(r.options.laps, 99);
+    EXPECT_EQ(r.options.frames, 16777216);
+    EXPECT_EQ(r.options.seed, 18446744073709551615ull);
+    EXPECT_EQ(r.options.cars, (std::vector<int>{3, 0, 2147483647}));
+}
+
+TEST(RaceCommandLine, ACarIndexMustNameACarOfItsSlotsList) {
+    const std::vector<std::size_t> lists{4, 4, 2};
+    struct Case {
+        std::vector<int> cars;
+        std::string problem;
+    };
+    const std::vector<Case> cases{
+        {{}, ""},
+        {{3, 3, 1}, ""},
+        {{99}, "--cars: the car index of slot 0 needs a whole number from 0 to 3, got \"99\""},
+        {{0, 0, 2}, "--cars: the car index of slot 2 needs a whole number from 0 to 1, got \"2\""},
+        {{2147483647}, "--cars: the car index of slot 0 needs a whole number from 0 to 3, got \"2147483647\""},
+        {{0, 0, 0, 0}, "--cars gives 4 car indices, but the car data has car lists for 3 grid slots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        EXPECT_EQ(carChoiceProblem(c.cars, lists), c.problem);
+    }
+    EXPECT_EQ(carChoiceProblem({0, 1}, {4, 0}), "--cars: slot 1 has no car to choose from (its list in the car data is empty)");
+    // Without car data the race itself reports what is missing.
+    EXPECT_EQ(carChoiceProblem({7}, {}), "");
+}
+
+TEST(GameCommandLine, EachWrongArgumentGivesItsErrorLine) {
+    const std::vector<ErrorCase> cases{
+        {{"--frames"}, "--frames needs a number"},
+        {{"--frames", "0"}, "--frames needs a whole number from 1 to 16777216, got \"0\""},
+        {{"--frames", "4294967297"}, "--frames needs a whole number from 1 to 16777216, got \"4294967297\""},
+        {{"--seed", "99999999999999999999"},
+         "--seed needs a whole number from 0 to 18446744073709551615, got \"99999999999999999999\""},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, got \"-1\""},
+        {{"--scene"}, "--scene needs a scene name"},
+        {{"--fast"}, "unknown option \"--fast\""},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        EXPECT_EQ(parseOptions(c.args).error, c.error);
+    }
+    const ParseResult fine = parseOptions({"--frames", "16777216", "--seed", "18446744073709551615"});
+    EXPECT_EQ(fine.error, "");
+    EXPECT_EQ(fine.options.frames, 16777216);
+    EXPECT_EQ(fine.options.seed, 18446744073709551615ull);
+}
+
+}  // namespace
+}  // namespace tarmac::app
