@@ -7,12 +7,17 @@
 
 namespace tarmac {
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<physics_detail::WorldImpl>(engine, *this)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsFastPaths& fastPaths)
+    : impl_(std::make_unique<physics_detail::WorldImpl>(engine, *this, fastPaths)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::install(Engine& engine) {
-    PhysicsWorld& world = engine.provide(std::make_unique<PhysicsWorld>(engine));
+    return install(engine, PhysicsFastPaths::fromEnvironment(engine.log()));
+}
+
+PhysicsWorld& PhysicsWorld::install(Engine& engine, const PhysicsFastPaths& fastPaths) {
+    PhysicsWorld& world = engine.provide(std::make_unique<PhysicsWorld>(engine, fastPaths));
     // Objects that came to life before the world existed join it now: bodies first, so that
     // their colliders go straight into them.
     for (Rigidbody* rb : engine.scene().findComponents<Rigidbody>())
@@ -21,6 +26,8 @@ PhysicsWorld& PhysicsWorld::install(Engine& engine) {
         if (c->isActiveAndEnabled()) world.impl_->attach(*c);
     return world;
 }
+
+const PhysicsFastPaths& PhysicsWorld::fastPaths() const { return impl_->fastPaths; }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 

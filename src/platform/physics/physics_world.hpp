@@ -9,6 +9,9 @@
 // reports trigger enter/exit and collision enter to the components of both objects (and of
 // the rigid bodies' objects, when those differ). Queries see the world as it is at the
 // moment of the call: a disabled collider or deactivated object is gone at once.
+//
+// The world runs on stock Bullet with the fast paths of fast_paths.hpp in place of some of its
+// steps: all of them unless the world is given other settings or the environment turns some off.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/layer_mask.hpp"
 #include "platform/core/math.hpp"
+#include "platform/physics/fast_paths.hpp"
 #include "platform/physics/raycast_hit.hpp"
 
 namespace tarmac {
@@ -28,16 +32,20 @@ class WorldImpl;
 
 class PhysicsWorld final : public EngineSystem {
 public:
-    explicit PhysicsWorld(Engine& engine);
+    PhysicsWorld(Engine& engine, const PhysicsFastPaths& fastPaths);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // Gives the engine a physics world and returns it; colliders and bodies already in the
-    // scene join it.
+    // scene join it. The first form has every fast path the environment leaves on
+    // (PhysicsFastPaths::fromEnvironment), the second exactly those asked for.
     static PhysicsWorld& install(Engine& engine);
+    static PhysicsWorld& install(Engine& engine, const PhysicsFastPaths& fastPaths);
     // The engine's physics world, or nullptr.
     static PhysicsWorld* of(Engine& engine) { return engine.service<PhysicsWorld>(); }
+
+    const PhysicsFastPaths& fastPaths() const;
 
     Vec3 gravity() const;
     void setGravity(Vec3 gravity);

@@ -1,9 +1,11 @@
-// Ray casts, sphere casts and box overlaps. The ray cast is on the hot path (several per car
+// Ray casts, sphere casts and box overlaps, through Bullet's queries; the ray cast goes to the
+// ray index instead where the world has it. The ray cast is on the hot path (several per car
 // and step): it allocates nothing and looks nothing up by name.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/physics/detail/bullet_world.hpp"
+#include "platform/physics/fast/ray_index.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace tarmac {
@@ -35,6 +37,31 @@ const ColliderLink* wantedLink(const btCollisionObject* object, const btCollisio
     const ColliderLink* l = r->linkAt(info ? info->m_triangleIndex : -1);
     return l && (l->layerBit & mask) != 0 ? l : nullptr;
 }
+
+// The nearest wanted collider along a ray, from Bullet's rayTest.
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+    ClosestRay(std::uint32_t mask, bool hitTriggers) : mask_(mask), hitTriggers_(hitTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return objectWanted(recordOfProxy(proxy), mask_, hitTriggers_); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        const ColliderLink* l = wantedLink(r.m_collisionObject, r.m_localShapeInfo, mask_);
+        if (!l) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        link = l;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    const ColliderLink* link = nullptr;
+    btVector3 normal{0, 0, 0};
+
+private:
+    std::uint32_t mask_;
+    bool hitTriggers_;
+};
 
 struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     ClosestSweep(std::uint32_t mask, bool hitTriggers) : mask_(mask), hitTriggers_(hitTriggers) {}
@@ -106,9 +133,17 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z) || !std::isfinite(length)) return std::nullopt;
     const Vec3 unit = direction / length;
     const float reach = std::min(maxDistance, kLongestCast);
-    physics_detail::RayResult ray;
-    if (!impl_->castRay(toBt(origin), toBt(unit), reach, mask.value, hitTriggers, ray)) return std::nullopt;
-    return makeHit(*ray.link, ray.distance, origin + unit * ray.distance, toGlm(ray.normal));
+    if (physics_detail::RayIndex* rays = impl_->rayIndex()) {
+        physics_detail::RayResult ray;
+        if (!rays->cast(impl_->links(), toBt(origin), toBt(unit), reach, mask.value, hitTriggers, ray)) return std::nullopt;
+        return makeHit(*ray.link, ray.distance, origin + unit * ray.distance, toGlm(ray.normal));
+    }
+    impl_->freshenBoxes();
+    ClosestRay closest(mask.value, hitTriggers);
+    impl_->dynamics().rayTest(toBt(origin), toBt(origin + unit * reach), closest);
+    if (!closest.link) return std::nullopt;
+    const float distance = closest.m_closestHitFraction * reach;
+    return makeHit(*closest.link, distance, origin + unit * distance, toGlm(closest.normal));
 }
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,

@@ -6,7 +6,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/detail/bullet_world.hpp"
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/contact_configuration.hpp"
+#include "platform/physics/fast/ray_index.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace tarmac::physics_detail {
@@ -46,7 +47,7 @@ void BodyState::setObjectPose(const btTransform& pose, bool teleport) {
     body->setWorldTransform(bodyPose);
     if (teleport) body->setInterpolationWorldTransform(bodyPose);
     world->boxesMoved();
-    world->placeSphere(*this);
+    world->bodyPlaced(*this);
     placeTriggers(pose);
 }
 
@@ -75,16 +76,18 @@ bool WorldImpl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBro
     return (a->layerBits & b->collideMask) != 0 && (b->layerBits & a->collideMask) != 0;
 }
 
-WorldImpl::WorldImpl(Engine& engineRef, PhysicsWorld& ownerRef) : engine(engineRef), owner(ownerRef), log(engineRef.log()) {
+WorldImpl::WorldImpl(Engine& engineRef, PhysicsWorld& ownerRef, const PhysicsFastPaths& paths)
+    : engine(engineRef), owner(ownerRef), log(engineRef.log()), fastPaths(paths) {
     layerRows.fill(0xFFFFFFFFu);
-    // Bullet's set-up with our own capsule-triangle and box-triangle contacts.
-    configuration_ = std::make_unique<ContactConfiguration>();
+    // Bullet's default set-up, with the fast paths' contact algorithms where they are on.
+    configuration_ = makeCollisionConfiguration(fastPaths);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<LooseBoxWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get(), bodies_);
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    if (fastPaths.rayIndex) rays_ = std::make_unique<RayIndex>(fastPaths.triangleGrid);
     dynamics_->setGravity(toBt(gravity));
-    // Static objects keep their boxes; moving ones are refreshed by Bullet or by us.
+    // Static objects keep their boxes (they sleep); Bullet refreshes the moving ones'.
     dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
     queryObject_ = std::make_unique<btCollisionObject>();
@@ -164,7 +167,7 @@ void WorldImpl::detach(Collider& c, Pairs pairs) {
     links_[l.index]->index = l.index;
     links_.pop_back();
     if (l.object) {
-        if (!l.body) rays_.invalidate();
+        if (!l.body && rays_) rays_->invalidate();
         dynamics_->removeCollisionObject(l.object.get());
         if (l.body) swapRemove(l.body->triggers, &l);
     } else if (l.body) {
@@ -223,7 +226,7 @@ void WorldImpl::addSolo(ColliderLink& l) {
     // Sleeping static objects are left alone by the per-step box refresh.
     o.forceActivationState(l.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     dynamics_->addCollisionObject(&o, -1, -1);
-    if (!l.body) rays_.invalidate();
+    if (!l.body && rays_) rays_->invalidate();
 }
 
 // --- bodies -------------------------------------------------------------------------------
@@ -247,8 +250,7 @@ void WorldImpl::attach(Rigidbody& rb) {
     rb.state_ = std::move(state);
     b.index = bodies_.size();
     bodies_.push_back(&b);
-    spheres_.push_back(BodySphere{btVector3(0, 0, 0), 0, 0, &b});
-    rays_.bodiesChanged();
+    if (rays_) rays_->bodyJoined(b);
 
     // Colliders already in the world that now belong to this body move into it.
     b.building = true;
@@ -272,9 +274,7 @@ void WorldImpl::detach(Rigidbody& rb, bool reattachMembers) {
     bodies_[b.index] = bodies_.back();
     bodies_[b.index]->index = b.index;
     bodies_.pop_back();
-    spheres_[b.index] = spheres_.back();
-    spheres_.pop_back();
-    rays_.bodiesChanged();
+    if (rays_) rays_->bodyLeft(b.index);
     // Members go where they now belong (static, or an outer body), unless they are leaving.
     std::vector<Collider*> members;
     for (ColliderLink* l : b.solids) members.push_back(l->collider);
@@ -347,16 +347,11 @@ void WorldImpl::rebuild(BodyState& b) {
     b.lastRotation = rotation;
     for (ColliderLink* l : b.triggers) l->localPose = poseRelativeTo(*l->collider, position, rotation);
     b.placeTriggers(objectPose);
-    placeSphere(b);
+    bodyPlaced(b);
 }
 
-void WorldImpl::placeSphere(const BodyState& b) {
-    BodySphere& s = spheres_[b.index];
-    s.body = &b;
-    s.center = b.body->getWorldTransform().getOrigin();
-    s.radius = b.boundRadius;
-    s.layers = b.inWorld && !b.solids.empty() ? b.record.layerBits : 0;
-    rays_.bodyPlaced(b.index, s);
+void WorldImpl::bodyPlaced(const BodyState& b) {
+    if (rays_) rays_->bodyPlaced(b);
 }
 
 void WorldImpl::refreshMass(BodyState& b) {
@@ -400,7 +395,6 @@ void WorldImpl::setCenterOfMass(BodyState& b, Vec3 com) {
     for (int i = 0; i < n; ++i)
         b.compound->updateChildTransform(i, toCom * b.solids[static_cast<std::size_t>(i)]->localPose, i == n - 1);
     b.measureBounds();
-    b.record.breakingShape = nullptr;  // the compound's bounds moved: measure its reach again
     refreshMass(b);
     const btTransform bodyPose = objectPose * b.comOffset();
     // Same motion of the whole body: the new centre also moves with the spin about the old.
@@ -408,7 +402,7 @@ void WorldImpl::setCenterOfMass(BodyState& b, Vec3 com) {
     body.setCenterOfMassTransform(bodyPose);
     body.setLinearVelocity(velocity);
     boxesMoved();
-    placeSphere(b);
+    bodyPlaced(b);
 }
 
 void WorldImpl::applyMaterialAndDamping(BodyState& b) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/scene_object.hpp"
 #include "platform/physics/detail/bullet_world.hpp"
+#include "platform/physics/fast/ray_index.hpp"
 
 namespace tarmac::physics_detail {
 namespace {
@@ -42,8 +43,10 @@ void WorldImpl::step(float dt) {
     for (BodyState* b : bodies_) syncAfterStep(*b);
     collectPairs();
     deliverEvents();
-    rays_.refresh(links_);
-    rays_.refreshBodies(spheres_);
+    if (rays_) {
+        rays_->refresh(links_);
+        rays_->refreshBodies();
+    }
 }
 
 void WorldImpl::syncBeforeStep(BodyState& b) {
@@ -88,7 +91,7 @@ void WorldImpl::syncAfterStep(BodyState& b) {
     // Queries until the next step see the body where it now is (the broad phase's boxes
     // are brought up to date only when a query needs them).
     boxesMoved();
-    placeSphere(b);
+    bodyPlaced(b);
     b.placeTriggers(pose);
 }
 

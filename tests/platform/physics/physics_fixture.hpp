@@ -1,9 +1,12 @@
 #pragma once
 // A headless engine with a physics world, helpers that build small scenes in code, and a
-// component that writes down every trigger and collision message it gets.
+// component that writes down every trigger and collision message it gets. PhysicsTest's world
+// has the fast paths the environment leaves on (the tests run once as they are and once with
+// TARMAC_PHYSICS_FAST=0); the fast paths' own tests name the paths their worlds have.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +46,14 @@ inline std::shared_ptr<const TriangleMesh> gridMesh(int cellsPerSide, float heig
     return mesh;
 }
 
-class PhysicsTest : public ::testing::Test {
-protected:
+// A headless engine and its physics world: with `paths` exactly, else as the environment says.
+class PhysicsScene {
+public:
+    explicit PhysicsScene(std::optional<PhysicsFastPaths> paths = std::nullopt)
+        : physics(paths ? PhysicsWorld::install(engine, *paths) : PhysicsWorld::install(engine)) {}
+
     Engine engine{EngineOptions{.fixedFrameDuration = kStep, .seed = 1, .logToStderr = false}};
-    PhysicsWorld& physics = PhysicsWorld::install(engine);
+    PhysicsWorld& physics;
     Scene& scene = engine.scene();
 
     SceneObject& object(const std::string& name, Vec3 position, SceneObject* parent = nullptr, int layer = 0) {
@@ -83,5 +90,7 @@ protected:
     }
     void frames(int n) { engine.runFrames(n); }
 };
+
+class PhysicsTest : public ::testing::Test, public PhysicsScene {};
 
 }  // namespace tarmac::physics_test

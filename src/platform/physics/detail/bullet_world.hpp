@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet side of the physics layer. Private: only the physics layer's .cpp files include
-// this header.
+// this header. The world is stock Bullet; the fast paths (fast/) plug into it where the world's
+// settings have them.
 //
 // Ownership: a Collider owns its ColliderLink (its shape and, for static colliders and
 // triggers, its own collision object); a Rigidbody owns its BodyState (the rigid body and its
@@ -17,8 +18,7 @@
 #include "platform/core/math.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/detail/bullet_math.hpp"
-#include "platform/physics/detail/loose_box_world.hpp"
-#include "platform/physics/detail/ray_index.hpp"
+#include "platform/physics/fast_paths.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 namespace tarmac {
@@ -31,6 +31,7 @@ namespace tarmac::physics_detail {
 struct BodyState;
 struct ColliderLink;
 struct MeshData;
+class RayIndex;
 class WorldImpl;
 
 // What a Bullet collision object stands for; stored as its user pointer.
@@ -44,22 +45,6 @@ struct ObjectRecord {
     ColliderLink* single = nullptr;  // the collider of a solo object
     std::uint32_t layerBits = 0;     // layers of its colliders
     std::uint32_t collideMask = 0;   // layers its colliders collide with
-    // Moving objects, set with the broadphase boxes (`boxesKnown` is false while they are not
-    // up to date): the box that holds every contact the object can make where it is now, and
-    // the box Bullet's broadphase would have for it, which decides how long a pair, and the
-    // contacts it keeps from earlier steps, lasts.
-    bool boxesKnown = false;
-    bool hadContacts = false;  // in a contact at the start of this step's collision pass
-    btVector3 nearMin{0, 0, 0};
-    btVector3 nearMax{0, 0, 0};
-    btVector3 leafMin{0, 0, 0};
-    btVector3 leafMax{0, 0, 0};
-    int leafProxyId = -1;  // the unique id of the proxy the leaf box follows (a new proxy may reuse an old one's memory)
-    // Its shape's contact breaking distance, kept for the shape (and compound revision) it was
-    // measured on.
-    const btCollisionShape* breakingShape = nullptr;
-    int breakingRevision = -1;
-    btScalar breaking = 0;
 
     // The collider behind a shape index reported by Bullet (the child of a compound).
     ColliderLink* linkAt(int childIndex) const;
@@ -85,7 +70,7 @@ struct ColliderLink {
     ObjectRecord record;
     // Body members: pose relative to the body's object (origin and axes, world units).
     btTransform localPose = btTransform::getIdentity();
-    // A sphere about the shape, in the shape's frame, for a ray's quick miss.
+    // A sphere about the shape, in the shape's frame, for the ray index's quick miss.
     btVector3 boundCenter{0, 0, 0};
     btScalar boundRadius = 0;
     btVector3 memberCenter{0, 0, 0};  // body members: boundCenter in the body's frame
@@ -103,7 +88,7 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderLink*> solids;    // compound child i is solids[i]
     std::vector<ColliderLink*> triggers;  // trigger volumes that follow the body
-    btScalar boundRadius = 0;             // about the body's centre of mass, holding every member
+    btScalar boundRadius = 0;             // about the body's centre of mass, holding every member (ray index)
     ObjectRecord record;
     std::size_t index = 0;  // place in the world's body list
     bool inWorld = false;
@@ -151,12 +136,13 @@ struct PairEntry {
 
 class WorldImpl {
 public:
-    WorldImpl(Engine& engine, PhysicsWorld& owner);
+    WorldImpl(Engine& engine, PhysicsWorld& owner, const PhysicsFastPaths& fastPaths);
     ~WorldImpl();
 
     Engine& engine;
     PhysicsWorld& owner;
     Log& log;
+    const PhysicsFastPaths fastPaths;
     std::array<std::uint32_t, 32> layerRows;  // bit b of row a: layers a and b collide
     Vec3 gravity{0, -9.81f, 0};
     float stepDuration = 0.02f;
@@ -179,20 +165,18 @@ public:
     void layersChanged();
     // Bodies or their triggers moved: the broad phase's boxes are out of date.
     void boxesMoved() { boxesStale_ = true; }
-    // The body's pose, members or place in the world changed: its sphere follows.
-    void placeSphere(const BodyState& body);
+    // The body's pose, members or place in the world changed: the ray index follows.
+    void bodyPlaced(const BodyState& body);
     // Brings the broad phase's boxes up to date for a query that goes through Bullet.
     void freshenBoxes();
 
     void step(float dt);
 
-    // The nearest wanted collider along origin + t·unit, t in [0, reach].
-    bool castRay(const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers,
-                 RayResult& result) {
-        return rays_.cast(links_, spheres_, origin, unit, reach, mask, hitTriggers, result);
-    }
+    // The ray index, or nullptr when rays go through Bullet's rayTest.
+    RayIndex* rayIndex() const { return rays_.get(); }
+    const std::vector<ColliderLink*>& links() const { return links_; }
 
-    LooseBoxWorld& dynamics() { return *dynamics_; }
+    btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
     std::uint32_t maskOfLayer(int layer) const { return layerRows[static_cast<std::size_t>(layer & 31)]; }
     const std::vector<BodyState*>& bodies() const { return bodies_; }
     // A temporary box for overlap queries.
@@ -217,20 +201,19 @@ private:
     void syncAfterStep(BodyState& body);
     std::shared_ptr<MeshData> meshData(const std::shared_ptr<const TriangleMesh>& mesh);
 
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<LooseBoxWorld> dynamics_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     PairFilter filter_;
     std::unique_ptr<btBoxShape> queryBox_;
     std::unique_ptr<btCollisionObject> queryObject_;
 
     std::vector<BodyState*> bodies_;
-    std::vector<BodySphere> spheres_;  // spheres_[i] is where bodies_[i] is
     std::vector<ColliderLink*> links_;
     std::uint64_t lastPairOrder_ = 0;  // the last pair order given to a collider
-    RayIndex rays_;
+    std::unique_ptr<RayIndex> rays_;
     bool boxesStale_ = false;
     std::vector<std::weak_ptr<MeshData>> meshes_;
     std::vector<PairEntry> pairs_;    // touching after the last step, sorted

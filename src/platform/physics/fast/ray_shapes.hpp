@@ -1,7 +1,9 @@
 #pragma once
-// Where a ray first enters one collision shape, worked out in the shape's own frame. Private to
-// the physics layer. A ray that starts inside a solid shape does not hit it (the same rule as
-// Bullet's own ray test), while a triangle mesh is a surface and is hit from either side.
+// Part of fast path "ray_index": where a ray first enters one collision shape, worked out in the
+// shape's own frame, in place of Bullet's ray test of one object (rayTestSingle, an iterative
+// convex cast for boxes, spheres and capsules). Private to the physics layer. A ray that starts
+// inside a solid shape does not hit it (the same rule as Bullet's own ray test), while a
+// triangle mesh is a surface and is hit from either side.
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-// The ray cast: the static grids and trees, built when the static colliders change, and the
-// pass over the bodies.
-#include "platform/physics/detail/ray_index.hpp"
+// Fast path "ray_index" (see ray_index.hpp): the static grids and lists, built when the static
+// colliders change, and the pass over the bodies.
+#include "platform/physics/fast/ray_index.hpp"
 
 #include <algorithm>
 
 #include "platform/physics/detail/bullet_world.hpp"
-#include "platform/physics/detail/ray_shapes.hpp"
+#include "platform/physics/fast/ray_shapes.hpp"
 
 namespace tarmac::physics_detail {
 namespace {
@@ -24,15 +24,13 @@ void RayIndex::rebuild(const std::vector<ColliderLink*>& links) {
     grids_.clear();
     for (ColliderLink* l : links) {
         if (!l->object || l->body) continue;  // bodies and their triggers are tested live
-        if (addTriangles(*l)) continue;
+        if (useGrid_ && addTriangles(*l)) continue;
         btVector3 lo;
         btVector3 hi;
         l->shape->getAabb(l->object->getWorldTransform(), lo, hi);
         (l->record.trigger ? triggers_ : solids_).add(*l, lo, hi);
     }
     for (TriangleGrid& grid : grids_) grid.build();
-    solids_.build();
-    triggers_.build();
 }
 
 bool RayIndex::addTriangles(const ColliderLink& l) {
@@ -54,9 +52,8 @@ bool RayIndex::addTriangles(const ColliderLink& l) {
     return true;
 }
 
-bool RayIndex::cast(const std::vector<ColliderLink*>& links, const std::vector<BodySphere>& bodies,
-                    const btVector3& origin, const btVector3& unit, btScalar reach, std::uint32_t mask,
-                    bool hitTriggers, RayResult& result) {
+bool RayIndex::cast(const std::vector<ColliderLink*>& links, const btVector3& origin, const btVector3& unit,
+                    btScalar reach, std::uint32_t mask, bool hitTriggers, RayResult& result) {
     refresh(links);
     RayResult best;
     btScalar nearest = reach;
@@ -64,13 +61,14 @@ bool RayIndex::cast(const std::vector<ColliderLink*>& links, const std::vector<B
         if (grid.wanted(mask, hitTriggers)) grid.cast(origin, unit, best, nearest);
     solids_.cast(origin, unit, mask, best, nearest);
     if (hitTriggers) triggers_.cast(origin, unit, mask, best, nearest);
-    if (bodiesWanted(mask, hitTriggers)) castBodies(bodies, origin, unit, mask, hitTriggers, best, nearest);
+    if (bodiesWanted(mask, hitTriggers)) castBodies(origin, unit, mask, hitTriggers, best, nearest);
     if (!best.link) return false;
     result = best;
     return true;
 }
 
-void RayIndex::sortBodies(const std::vector<BodySphere>& bodies) {
+void RayIndex::sortBodies() {
+    const std::vector<BodySphere>& bodies = spheres_;
     byX_.clear();
     sortedAt_.assign(bodies.size(), SortedCentre{0, 0});
     widestBody_ = 0;
@@ -108,7 +106,24 @@ void RayIndex::measureBody(std::size_t index, const BodySphere& sphere, bool alw
     box.hi += btVector3(kBoxSlack, kBoxSlack, kBoxSlack);
 }
 
-void RayIndex::bodyPlaced(std::size_t index, const BodySphere& sphere) {
+void RayIndex::bodyJoined(const BodyState& body) {
+    spheres_.push_back(BodySphere{btVector3(0, 0, 0), 0, 0, &body});
+    bodiesSorted_ = false;
+}
+
+void RayIndex::bodyLeft(std::size_t index) {
+    spheres_[index] = spheres_.back();
+    spheres_.pop_back();
+    bodiesSorted_ = false;
+}
+
+void RayIndex::bodyPlaced(const BodyState& b) {
+    const std::size_t index = b.index;
+    BodySphere& sphere = spheres_[index];
+    sphere.body = &b;
+    sphere.center = b.body->getWorldTransform().getOrigin();
+    sphere.radius = b.boundRadius;
+    sphere.layers = b.inWorld && !b.solids.empty() ? b.record.layerBits : 0;
     measureBody(index, sphere, false);
     bodyLayers_ |= sphere.layers;
     // A small move keeps the order: the search is widened by the slack instead.
@@ -117,9 +132,10 @@ void RayIndex::bodyPlaced(std::size_t index, const BodySphere& sphere) {
         bodiesSorted_ = false;
 }
 
-void RayIndex::castBodies(const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit,
-                          std::uint32_t mask, bool hitTriggers, RayResult& best, btScalar& reach) {
-    if (!bodiesSorted_) sortBodies(bodies);
+void RayIndex::castBodies(const btVector3& origin, const btVector3& unit, std::uint32_t mask, bool hitTriggers,
+                          RayResult& best, btScalar& reach) {
+    if (!bodiesSorted_) sortBodies();
+    const std::vector<BodySphere>& bodies = spheres_;
     // Only the bodies whose spheres reach across the ray's span along x can meet it.
     const btScalar end = origin.x() + unit.x() * reach;
     const btScalar margin = widestBody_ + kBodySlack;

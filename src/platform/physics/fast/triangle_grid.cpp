@@ -1,11 +1,13 @@
-// Filing static triangles in ground-plane columns, and the column walk of a ray.
-#include "platform/physics/detail/triangle_grid.hpp"
+// Fast path "triangle_grid" (see triangle_grid.hpp): filing static triangles in ground-plane
+// columns, and the column walk of a ray.
+#include "platform/physics/fast/triangle_grid.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/physics/detail/bullet_world.hpp"
+#include "platform/physics/fast/ray_index.hpp"
 
 namespace tarmac::physics_detail {
 namespace {

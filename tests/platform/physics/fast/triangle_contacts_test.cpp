@@ -1,7 +1,11 @@
-// The capsule-triangle and box-triangle contacts against Bullet's general convex solver on
-// tables of poses, in both argument orders and for closest-point queries; and the geometry
-// on its own: which pairs it settles, and how.
-#include "platform/physics/detail/triangle_contacts.hpp"
+// Fast path "triangle_contacts": the capsule-triangle and box-triangle contacts against Bullet's
+// general convex solver on tables of poses, in both argument orders and for closest-point
+// queries, alone and on a mesh; and the geometry on its own: which pairs it settles, and how.
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
+#include "platform/physics/fast/compound_mesh.hpp"
+#include "platform/physics/fast/contact_configuration.hpp"
+#include "platform/physics/fast/triangle_contacts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +239,9 @@ protected:
     btCollisionObject mesh;
 };
 
-// The deepest contact against the whole mesh is the general solver's, in either order.
+// The deepest contact against the whole mesh (through Bullet's convex-concave algorithm, which
+// hands each triangle near the shape to the algorithms above) is the general solver's, in either
+// order.
 TEST_F(MeshContactsTest, ConvexShapesMeetTheMeshAsTheGeneralSolverHasThem) {
     struct Row {
         const char* name;
@@ -272,11 +278,12 @@ TEST_F(MeshContactsTest, ConvexShapesMeetTheMeshAsTheGeneralSolverHasThem) {
     }
 }
 
-// An algorithm kept from step to step, as the world keeps it, keeps the triangles' normals: when
-// the vertices under a triangle's index change, it must see them as a new algorithm does. The
-// shapes start close enough to the ridge's slopes for their boxes to meet them, out of reach,
-// and the ridge is then raised under them.
-TEST_F(MeshContactsTest, AKeptAlgorithmSeesTheTrianglesAsTheyAreNow) {
+// A compound's algorithm kept from step to step, as the world keeps it (fast path
+// compound_mesh), keeps the triangles' normals for its members: when the vertices under a
+// triangle's index change, it must see them as a new algorithm does. The members start close
+// enough to the ridge's slopes for their boxes to meet them, out of reach, and the ridge is
+// then raised under them.
+TEST_F(MeshContactsTest, AKeptCompoundAlgorithmSeesTheTrianglesAsTheyAreNow) {
     struct Row {
         const char* name;
         bool box;
@@ -297,19 +304,22 @@ TEST_F(MeshContactsTest, AKeptAlgorithmSeesTheTrianglesAsTheyAreNow) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         raiseRidge(0.15f);
-        btCollisionObject convex;
-        convex.setCollisionShape(r.box ? static_cast<btCollisionShape*>(&boxShape) : &capsuleShape);
-        convex.setWorldTransform(kTrianglePose * r.pose.transform());
-        btCollisionObjectWrapper convexWrap(nullptr, convex.getCollisionShape(), &convex, convex.getWorldTransform(),
-                                            -1, -1);
+        btCompoundShape compound(false, 1);
+        compound.addChildShape(btTransform::getIdentity(),
+                               r.box ? static_cast<btCollisionShape*>(&boxShape) : &capsuleShape);
+        btCollisionObject car;
+        car.setCollisionShape(&compound);
+        car.setWorldTransform(kTrianglePose * r.pose.transform());
+        btCollisionObjectWrapper carWrap(nullptr, &compound, &car, car.getWorldTransform(), -1, -1);
         btCollisionObjectWrapper meshWrap(nullptr, mesh.getCollisionShape(), &mesh, mesh.getWorldTransform(), -1, -1);
         btCollisionAlgorithm* kept =
-            ours.dispatcher.findAlgorithm(&convexWrap, &meshWrap, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            ours.dispatcher.findAlgorithm(&carWrap, &meshWrap, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         ASSERT_NE(kept, nullptr);
+        ASSERT_EQ(dynamic_cast<btCompoundCollisionAlgorithm*>(kept), nullptr) << "the one pass serves the compound";
         const auto runKept = [&]() {
-            btManifoldResult result(&convexWrap, &meshWrap);
+            btManifoldResult result(&carWrap, &meshWrap);
             btDispatcherInfo info;
-            kept->processCollision(&convexWrap, &meshWrap, info, &result);
+            kept->processCollision(&carWrap, &meshWrap, info, &result);
             btManifoldArray manifolds;
             kept->getAllContactManifolds(manifolds);
             std::vector<Contact> out;
@@ -324,7 +334,7 @@ TEST_F(MeshContactsTest, AKeptAlgorithmSeesTheTrianglesAsTheyAreNow) {
             SCOPED_TRACE("ridge at " + std::to_string(ridge));
             raiseRidge(ridge);
             const std::vector<Contact> got = runKept();
-            const std::vector<Contact> want = ours.contacts(convex, mesh, false);
+            const std::vector<Contact> want = ours.contacts(car, mesh, false);
             ASSERT_EQ(want.empty(), ridge < 0.2f) << "the table's expectation is off";
             ASSERT_EQ(got.size(), want.size());
             for (std::size_t i = 0; i < got.size(); ++i) {

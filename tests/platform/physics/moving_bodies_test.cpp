@@ -1,16 +1,16 @@
-// Moving bodies keep loose broadphase boxes and far pairs skip the shape tests: contacts,
-// trigger events and queries must still follow the shapes exactly, at any speed.
+// Fast bodies: contacts, trigger events and queries follow the shapes exactly, at any speed, and
+// queries between steps see a body where the step has left it.
 #include <cmath>
 #include <functional>
 
-#include "physics_fixture.hpp"
+#include "platform/physics/physics_fixture.hpp"
 
 namespace tarmac::physics_test {
 namespace {
 
 using Events = std::vector<std::string>;
 
-class LooseBoxTest : public PhysicsTest {
+class MovingBodiesTest : public PhysicsTest {
 public:
     // For the scene builders in the case tables.
     using PhysicsTest::box;
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(LooseBoxTest, FastFallingBodyLandsOnTheMeshAndReportsTheHit) {
+TEST_F(MovingBodiesTest, FastFallingBodyLandsOnTheMeshAndReportsTheHit) {
     meshGround();
     for (float speed : {2.0f, 8.0f, 15.0f}) {
         SCOPED_TRACE(speed);
@@ -42,7 +42,7 @@ TEST_F(LooseBoxTest, FastFallingBodyLandsOnTheMeshAndReportsTheHit) {
     }
 }
 
-TEST_F(LooseBoxTest, FastBodyHitsAnotherBodyWhateverItDidBefore) {
+TEST_F(MovingBodiesTest, FastBodyHitsAnotherBodyWhateverItDidBefore) {
     struct Case {
         const char* what;
         float speed;
@@ -78,21 +78,21 @@ TEST_F(LooseBoxTest, FastBodyHitsAnotherBodyWhateverItDidBefore) {
 // leaves on the step that begins with them apart; when it has gone right through, Bullet may
 // keep the contact from the way in until their broadphase boxes part (grown by its 5 cm
 // broadphase margin and 2 cm contact distance, and swept over the step): no later.
-TEST_F(LooseBoxTest, RidingTriggerEventsFollowTheOverlapStepByStep) {
+TEST_F(MovingBodiesTest, RidingTriggerEventsFollowTheOverlapStepByStep) {
     struct Case {
         const char* what;
         float speed;
         float targetHalfHeight;  // the target spans |y| < targetHalfHeight
-        std::function<SceneObject&(LooseBoxTest&)> makeTarget;
+        std::function<SceneObject&(MovingBodiesTest&)> makeTarget;
     };
     const Case cases[] = {
         {"static trigger, 5 m/s", 5, 0.5f,
-         [](LooseBoxTest& t) -> SceneObject& { return t.box("Gate", Vec3(0), Vec3(1), true); }},
+         [](MovingBodiesTest& t) -> SceneObject& { return t.box("Gate", Vec3(0), Vec3(1), true); }},
         {"static trigger, 15 m/s", 15, 0.5f,
-         [](LooseBoxTest& t) -> SceneObject& { return t.box("Gate", Vec3(0), Vec3(1), true); }},
-        {"static solid", 15, 0.5f, [](LooseBoxTest& t) -> SceneObject& { return t.box("Post", Vec3(0), Vec3(1)); }},
-        {"static mesh, 5 m/s", 5, 0, [](LooseBoxTest& t) -> SceneObject& { return t.meshGround("Ground", 4); }},
-        {"static mesh, 15 m/s", 15, 0, [](LooseBoxTest& t) -> SceneObject& { return t.meshGround("Ground", 4); }},
+         [](MovingBodiesTest& t) -> SceneObject& { return t.box("Gate", Vec3(0), Vec3(1), true); }},
+        {"static solid", 15, 0.5f, [](MovingBodiesTest& t) -> SceneObject& { return t.box("Post", Vec3(0), Vec3(1)); }},
+        {"static mesh, 5 m/s", 5, 0, [](MovingBodiesTest& t) -> SceneObject& { return t.meshGround("Ground", 4); }},
+        {"static mesh, 15 m/s", 15, 0, [](MovingBodiesTest& t) -> SceneObject& { return t.meshGround("Ground", 4); }},
     };
     constexpr float kTriggerHalf = 0.2f;
     constexpr float kBroadphaseReach = 0.05f + 0.02f;
@@ -138,7 +138,7 @@ TEST_F(LooseBoxTest, RidingTriggerEventsFollowTheOverlapStepByStep) {
     }
 }
 
-TEST_F(LooseBoxTest, QueriesSeeAFastBodyWhereItIsNow) {
+TEST_F(MovingBodiesTest, QueriesSeeAFastBodyWhereItIsNow) {
     SceneObject& crate = box("Crate", Vec3(0), Vec3(1));
     Rigidbody& rb = body(crate, 1, false);
     rb.setVelocity({10, 0, 0});
@@ -156,6 +156,9 @@ TEST_F(LooseBoxTest, QueriesSeeAFastBodyWhereItIsNow) {
         EXPECT_EQ(hit->object, &crate);
         EXPECT_NEAR(hit->distance, 3 - 0.5f - 0.1f, 0.02f);
         EXPECT_FALSE(physics.sphereCast(at + Vec3(3, 0, 0.75f), 0.1f, {-1, 0, 0}, 10)) << "passes beside it";
+        const auto ray = physics.raycast(at + Vec3(3, 0, 0), {-1, 0, 0}, 10);
+        ASSERT_TRUE(ray.has_value());
+        EXPECT_NEAR(ray->distance, 2.5f, 0.02f);
     }
     // Moved by game code far from where it was.
     crate.transform().setPosition({40, 0, 40});

@@ -1,18 +1,29 @@
 #pragma once
-// The ray cast's own search structure. Private to the physics layer.
+// Fast path "ray_index": the ray cast's own search structure, in place of Bullet's rayTest (its
+// broadphase's ray walk and its ray test of each object met, an iterative convex cast for the
+// primitive shapes). Private to the physics layer.
 //
 // Static colliders (no body) never move once in the world. Meshes are filed triangle by
-// triangle in ground-plane grids, one per layer; other shapes sit in two trees, solids and
-// triggers apart. All are built on the first cast (or step) after the static set changes. A ray
-// looks only at the grids and tree branches of the layers it wants. Bodies are few and move
-// every step: they are passed by their bounding spheres, then tested shape by shape.
+// triangle in ground-plane grids, one per layer (fast path "triangle_grid"; without it they are
+// tried as Bullet tries them, through the mesh's own tree, among the other shapes); other
+// shapes are kept in two lists, solids and triggers apart. All are built on the first cast (or
+// step) after the static set changes. A ray looks only at the grids and lists of the layers it
+// wants. Bodies are few and move every step: they are passed by their bounding spheres, then
+// tested shape by shape. Boxes, spheres and capsules are met in closed form (ray_shapes.hpp).
+//
+// Checked against: a ray test of every triangle in double precision, the shapes' closed forms,
+// the same shapes as static colliders and as a body's members, and Bullet's rayTest on the same
+// world (tests/platform/physics/fast/ray_index_test.cpp). Not bit for bit: Bullet's convex cast
+// stops within some millimetres of a primitive's surface (centimetres on a far box's edge) and
+// its triangle test is another formula, so hit distances differ in their last bits or more,
+// and with them every race that follows.
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/physics/detail/shape_tree.hpp"
-#include "platform/physics/detail/triangle_grid.hpp"
+#include "platform/physics/fast/static_shapes.hpp"
+#include "platform/physics/fast/triangle_grid.hpp"
 
 namespace tarmac::physics_detail {
 
@@ -36,45 +47,52 @@ struct RayResult {
 
 class RayIndex {
 public:
-    // A body joined or left the world: sort them again before the next cast.
-    void bodiesChanged() { bodiesSorted_ = false; }
-    // Body `index` is now at `sphere`.
-    void bodyPlaced(std::size_t index, const BodySphere& sphere);
+    // `grid`: static meshes go in triangle grids, else among the other static shapes.
+    explicit RayIndex(bool grid) : useGrid_(grid) {}
+
+    // A body joined the world at the end of its list, or the one at `index` left it and the
+    // last took its place: the same moves as the world's own list of bodies.
+    void bodyJoined(const BodyState& body);
+    void bodyLeft(std::size_t index);
+    // The body's pose, members or place in the world changed.
+    void bodyPlaced(const BodyState& body);
     // Whether a ray of `mask` has any body to look at: the wheel and wall rays of a race see
     // no car, and skip the pass over the bodies in one test.
     bool bodiesWanted(std::uint32_t mask, bool hitTriggers) const {
         return hitTriggers || (mask & bodyLayers_) != 0;
     }
     // Sorts now if they moved (the step calls it, like refresh).
-    void refreshBodies(const std::vector<BodySphere>& bodies) {
-        if (!bodiesSorted_) sortBodies(bodies);
+    void refreshBodies() {
+        if (!bodiesSorted_) sortBodies();
     }
     // The static colliders changed: rebuild before the next cast.
     void invalidate() { stale_ = true; }
     // Rebuilds now if the static colliders changed (the step calls it, so casts between steps
-    // of a settled world find the tree ready).
+    // of a settled world find the index ready).
     void refresh(const std::vector<ColliderLink*>& links) {
         if (stale_) rebuild(links);
     }
 
     // The nearest wanted collider along origin + t·unit, t in [0, reach]. Allocates nothing
-    // unless the static tree must be rebuilt.
-    bool cast(const std::vector<ColliderLink*>& links, const std::vector<BodySphere>& bodies, const btVector3& origin,
-              const btVector3& unit, btScalar reach, std::uint32_t mask, bool hitTriggers, RayResult& result);
+    // unless the static index must be rebuilt.
+    bool cast(const std::vector<ColliderLink*>& links, const btVector3& origin, const btVector3& unit, btScalar reach,
+              std::uint32_t mask, bool hitTriggers, RayResult& result);
 
 private:
     void rebuild(const std::vector<ColliderLink*>& links);
     // Files a static mesh's triangles in the grid; false for any other shape.
     bool addTriangles(const ColliderLink& link);
-    void castBodies(const std::vector<BodySphere>& bodies, const btVector3& origin, const btVector3& unit,
-                    std::uint32_t mask, bool hitTriggers, RayResult& best, btScalar& reach);
-    void sortBodies(const std::vector<BodySphere>& bodies);
+    void castBodies(const btVector3& origin, const btVector3& unit, std::uint32_t mask, bool hitTriggers,
+                    RayResult& best, btScalar& reach);
+    void sortBodies();
     // Keeps the box about body `index`'s solid members, in its own frame; `always` measures it
     // even when its members look unchanged.
     void measureBody(std::size_t index, const BodySphere& sphere, bool always);
 
-    ShapeTree solids_;                 // static colliders other than meshes
-    ShapeTree triggers_;               // the same, trigger volumes
+    bool useGrid_;
+    std::vector<BodySphere> spheres_;  // spheres_[i] is where the world's body i is
+    StaticShapes solids_;              // static colliders other than meshes
+    StaticShapes triggers_;            // the same, trigger volumes
     std::vector<TriangleGrid> grids_;  // static meshes, a grid per layer, solid and trigger apart
     bool stale_ = true;
     // The bodies by the x of their centres, for a quick search along a ray; the z of the

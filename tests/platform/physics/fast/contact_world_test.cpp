@@ -1,10 +1,11 @@
-// Capsules and car-like bodies on triangle meshes, in a running world: they rest at their
-// radius, slide with the friction they should, and are stopped by a wall.
+// Capsules and car-like bodies on triangle meshes, in a running world with every fast path and
+// in one on stock Bullet: in both they rest at their radius, slide with the friction they
+// should, and are stopped by a wall.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "physics_fixture.hpp"
+#include "platform/physics/physics_fixture.hpp"
 
 namespace tarmac::physics_test {
 namespace {
@@ -20,8 +21,10 @@ std::shared_ptr<const TriangleMesh> wallMesh(float at) {
     return mesh;
 }
 
-class ContactWorldTest : public PhysicsTest {
+class ContactWorldTest : public ::testing::TestWithParam<bool>, public PhysicsScene {
 protected:
+    ContactWorldTest() : PhysicsScene(GetParam() ? PhysicsFastPaths::allOn() : PhysicsFastPaths::allOff()) {}
+
     void capsuleCollider(SceneObject& o) {
         auto& c = o.add<CapsuleCollider>();
         c.setRadius(kRadius);
@@ -60,7 +63,10 @@ protected:
     }
 };
 
-TEST_F(ContactWorldTest, DroppedBodiesComeToRestOnTheirCapsules) {
+INSTANTIATE_TEST_SUITE_P(FastPaths, ContactWorldTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "AllOn" : "StockBullet"; });
+
+TEST_P(ContactWorldTest, DroppedBodiesComeToRestOnTheirCapsules) {
     meshGround();
     struct Case {
         const char* name;
@@ -84,7 +90,7 @@ TEST_F(ContactWorldTest, DroppedBodiesComeToRestOnTheirCapsules) {
     }
 }
 
-TEST_F(ContactWorldTest, BodiesSlideOverTriangleEdgesWithTheFrictionTheyShould) {
+TEST_P(ContactWorldTest, BodiesSlideOverTriangleEdgesWithTheFrictionTheyShould) {
     SceneObject& ground = meshGround();
     // Bullet multiplies the square roots of the two frictions.
     const float mu = std::sqrt(kCarMaterial.friction) * std::sqrt(ground.get<MeshCollider>()->material().friction);
@@ -114,7 +120,7 @@ TEST_F(ContactWorldTest, BodiesSlideOverTriangleEdgesWithTheFrictionTheyShould) 
     }
 }
 
-TEST_F(ContactWorldTest, WallStopsSlidingBodies) {
+TEST_P(ContactWorldTest, WallStopsSlidingBodies) {
     meshGround();
     SceneObject& wall = object("Wall", Vec3(0));
     wall.add<MeshCollider>().setMesh(wallMesh(2));

@@ -1,11 +1,10 @@
-// A compound of capsules and boxes against a triangle mesh in one query of the mesh's tree.
-// Bullet's compound algorithm runs one convex-mesh algorithm per member, and each of those
-// queries the mesh's tree with the member's box. Here the tree is queried once with the union of
-// the members' boxes and each triangle reported goes to every member whose own box it meets,
-// in the order the tree reports them: exactly the triangles, in the order, that the member's
-// own query would have handed on. The tree's leaves near the members are kept from step to
-// step (MeshLeafCache), which hands on what the tree's walk would report without walking it.
-// Everything else is done as Bullet's compound algorithm does it: every member gets a manifold
+// Fast path "compound_mesh" (see compound_mesh.hpp): a compound of capsules and boxes against a
+// triangle mesh in one query of the mesh's tree. Bullet's compound algorithm runs one
+// convex-concave algorithm per member, and each of those queries the mesh's tree with the
+// member's box. Here the tree is queried once with the union of the members' boxes and each
+// triangle reported goes to every member whose own box it meets, in the order the tree reports
+// them: exactly the triangles, in the order, that the member's own query would have handed on
+// (member_pass.cpp meets them as Bullet's convex-concave algorithm would). Everything else is done as Bullet's compound algorithm does it: every member gets a manifold
 // with the pair, loses it when its box and the mesh's part and gets a new one when they meet
 // again, kept contacts are refreshed before and after the pass, and contacts name the member on
 // the compound's side and the triangle on the mesh's.
@@ -15,8 +14,7 @@
 #include <new>
 #include <optional>
 
-#include "platform/physics/detail/mesh_leaf_cache.hpp"
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/compound_mesh.hpp"
 
 namespace tarmac::physics_detail {
 namespace {
@@ -25,6 +23,7 @@ struct Solvers {
     btCollisionAlgorithmCreateFunc* bulletCompound;  // for compounds with other members
     btCollisionAlgorithmCreateFunc* boxTriangle;
     btCollisionAlgorithmCreateFunc* capsuleTriangle;
+    bool triangleTests;
 };
 
 bool servedByOnePass(const btCompoundShape& compound) {
@@ -44,7 +43,7 @@ struct Member {
     btVector3 worldMax;
     btTransform preTransform;
     std::optional<btCollisionObjectWrapper> wrap;
-    ConvexMeshPass pass;
+    MemberPass pass;
     bool meetsMesh = false;  // the member's box meets the mesh's box
 };
 
@@ -53,6 +52,7 @@ public:
     CompoundMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
                           const btCollisionObjectWrapper* body1, bool swapped, const Solvers& solvers)
         : btActivatingCollisionAlgorithm(ci, body0, body1),
+          dispatcher_(*ci.m_dispatcher1),
           sharedManifold_(ci.m_manifold),
           swapped_(swapped),
           solvers_(solvers) {
@@ -134,7 +134,7 @@ private:
         void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
             for (int k = 0; k < activeCount; ++k) {
                 const int i = active[k];
-                const ConvexMeshPass& pass = members[i].pass;
+                const MemberPass& pass = members[i].pass;
                 if (!TestTriangleAgainstAabb2(triangle, pass.boxMin, pass.boxMax)) continue;
                 if (i != current) enter(i);
                 pass.visit(triangle, partId, triangleIndex, meshWrap, dispatcher, dispatchInfo, resultOut);
@@ -184,7 +184,7 @@ private:
     void build(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1) {
         const btCompoundShape& compound = compoundOf(body0, body1);
         if (!servedByOnePass(compound) || compound.getDynamicAabbTree()) {
-            btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
+            btCollisionAlgorithmConstructionInfo ci(&dispatcher_, 0);
             ci.m_manifold = sharedManifold_;
             bullet_ = solvers_.bulletCompound->CreateCollisionAlgorithm(ci, body0, body1);
             return;
@@ -195,10 +195,11 @@ private:
         members_ = std::make_unique<Member[]>(static_cast<std::size_t>(count_));
         for (int i = 0; i < count_; ++i) {
             Member& m = members_[i];
-            m.manifold = m_dispatcher->getNewManifold(compoundObject, meshObject);
+            m.manifold = dispatcher_.getNewManifold(compoundObject, meshObject);
             const bool box = compound.getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE;
             m.pass.convex = box ? TriangleConvex::Box : TriangleConvex::Capsule;
             m.pass.fallback = box ? solvers_.boxTriangle : solvers_.capsuleTriangle;
+            m.pass.triangleTests = solvers_.triangleTests;
         }
     }
 
@@ -206,7 +207,7 @@ private:
     void drop() {
         if (bullet_) {
             bullet_->~btCollisionAlgorithm();
-            m_dispatcher->freeCollisionAlgorithm(bullet_);
+            dispatcher_.freeCollisionAlgorithm(bullet_);
             bullet_ = nullptr;
         }
         for (int i = 0; i < count_; ++i)
@@ -216,8 +217,8 @@ private:
     }
 
     void releaseManifold(Member& m) {
-        m_dispatcher->clearManifold(m.manifold);
-        m_dispatcher->releaseManifold(m.manifold);
+        dispatcher_.clearManifold(m.manifold);
+        dispatcher_.releaseManifold(m.manifold);
         m.manifold = nullptr;
     }
 
@@ -274,7 +275,7 @@ private:
             Member& m = members_[i];
             if (!m.manifold)
                 m.manifold =
-                    m_dispatcher->getNewManifold(compoundWrap.getCollisionObject(), meshWrap.getCollisionObject());
+                    dispatcher_.getNewManifold(compoundWrap.getCollisionObject(), meshWrap.getCollisionObject());
             makeWrap(i, compoundWrap);
             m.pass.manifold = m.manifold;
             m.pass.begin(*m.wrap, meshWrap, meshInverse, *resultOut, &m.worldMin, &m.worldMax);
@@ -288,17 +289,13 @@ private:
             }
             active[activeCount++] = i;
         }
-        if (activeCount == 0) {
-            leaves_.reset();  // the boxes have parted: what was kept of the mesh goes
-            return;
-        }
+        if (activeCount == 0) return;
 
-        Visitor visitor(members_.get(), compoundWrap, meshWrap, *m_dispatcher, dispatchInfo, *resultOut);
+        Visitor visitor(members_.get(), compoundWrap, meshWrap, dispatcher_, dispatchInfo, *resultOut);
         visitor.active = active;
         visitor.activeCount = activeCount;
         const auto& mesh = *static_cast<const btConcaveShape*>(meshWrap.getCollisionShape());
-        if (!leaves_) leaves_ = std::make_unique<MeshLeafCache>();
-        leaves_->processAllTriangles(mesh, visitor, unionMin, unionMax);
+        mesh.processAllTriangles(&visitor, unionMin, unionMax);
 
         for (int k = 0; k < activeCount; ++k) {
             visitor.enter(active[k]);
@@ -321,7 +318,7 @@ private:
             makeWrap(i, compoundWrap);
             Member& m = members_[i];
             btCollisionAlgorithm* algorithm =
-                m_dispatcher->findAlgorithm(&*m.wrap, &meshWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+                dispatcher_.findAlgorithm(&*m.wrap, &meshWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
             if (!algorithm) continue;
             if (compoundFirst) {
                 resultOut->setBody0Wrap(&*m.wrap);
@@ -330,7 +327,7 @@ private:
                 resultOut->setBody1Wrap(&*m.wrap);
                 resultOut->setShapeIdentifiersB(-1, i);
             }
-            runOnce(algorithm, *m_dispatcher, &*m.wrap, &meshWrap, dispatchInfo, resultOut);
+            runOnce(algorithm, dispatcher_, &*m.wrap, &meshWrap, dispatchInfo, resultOut);
             if (compoundFirst)
                 resultOut->setBody0Wrap(kept);
             else
@@ -338,6 +335,7 @@ private:
         }
     }
 
+    btDispatcher& dispatcher_;
     btPersistentManifold* sharedManifold_;
     bool swapped_;
     Solvers solvers_;
@@ -345,7 +343,6 @@ private:
     btCollisionAlgorithm* bullet_ = nullptr;  // Bullet's compound algorithm, for other members
     std::unique_ptr<Member[]> members_;
     int count_ = 0;
-    std::unique_ptr<MeshLeafCache> leaves_;  // the mesh's triangles near the members, between steps
 };
 
 // The algorithm lives in the dispatcher's pool, whose blocks hold Bullet's compound algorithm.
@@ -369,8 +366,9 @@ struct CompoundMeshCreateFunc final : btCollisionAlgorithmCreateFunc {
 
 std::unique_ptr<btCollisionAlgorithmCreateFunc> makeCompoundMeshCreateFunc(
     bool swapped, btCollisionAlgorithmCreateFunc* bulletCompound, btCollisionAlgorithmCreateFunc* boxTriangle,
-    btCollisionAlgorithmCreateFunc* capsuleTriangle) {
-    return std::make_unique<CompoundMeshCreateFunc>(swapped, Solvers{bulletCompound, boxTriangle, capsuleTriangle});
+    btCollisionAlgorithmCreateFunc* capsuleTriangle, bool triangleTests) {
+    return std::make_unique<CompoundMeshCreateFunc>(swapped,
+                                                    Solvers{bulletCompound, boxTriangle, capsuleTriangle, triangleTests});
 }
 
 }  // namespace tarmac::physics_detail

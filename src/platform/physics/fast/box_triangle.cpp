@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
 namespace {

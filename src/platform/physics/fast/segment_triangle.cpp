@@ -4,7 +4,7 @@
 // no closest pair to give a normal, and neither has a triangle without area.
 #include <algorithm>
 
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/triangle_contacts.hpp"
 
 namespace tarmac::physics_detail {
 namespace {

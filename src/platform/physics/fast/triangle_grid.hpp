@@ -1,12 +1,20 @@
 #pragma once
-// The triangles of static mesh colliders of one layer (solid or trigger) in world space, filed
-// in a grid of square columns over the ground plane. Private to the physics layer.
+// Fast path "triangle_grid", part of the ray index: the triangles of static mesh colliders of
+// one layer (solid or trigger) in world space, filed in a grid of square columns over the
+// ground plane, in place of the ray's walk of each mesh's own quantized tree and Bullet's
+// triangle test (btBvhTriangleMeshShape::performRaycast with btTriangleRaycastCallback).
+// Private to the physics layer.
 //
 // Most rays of a race are short and near vertical (wheels, skid marks, the surface under a
 // car) or short and level (obstacle and contact rays): a column walk meets one to three
 // columns and a handful of triangles. One grid per layer lets a ray skip the layers it does
 // not want in one test, and lets each layer's triangles choose their own column size. The few
 // triangles too big to file (a ground plane under everything) are tried by every ray.
+//
+// Checked against: every triangle tried in double precision, for rays down, level, skimming
+// the surface, along column edges and across whole meshes, turned and scaled; and Bullet's
+// rayTest, which meets the same triangles at the same distance to float rounding (its triangle
+// test is another formula, so the last bits differ) (tests/platform/physics/fast/ray_index_test.cpp).
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>

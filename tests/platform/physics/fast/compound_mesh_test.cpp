@@ -1,8 +1,11 @@
-// Compounds against triangle meshes in one pass over the triangles, against Bullet's own
-// compound algorithm: two worlds, one with each, step for step, must hold the same manifolds
-// (in the same order, with the same points and shape identifiers) and move the bodies the same,
-// for a car-like compound on a banked road of mesh pieces and into a wall, crossing the pieces'
-// boxes both ways, and with members added and removed while it runs.
+// Fast path "compound_mesh": compounds against triangle meshes in one pass over the triangles,
+// against Bullet's own compound algorithm: two worlds, one with each, step for step, must hold
+// the same manifolds (in the same order, with the same points and shape identifiers) and move
+// the bodies the same, for a car-like compound on a banked road of mesh pieces and into a wall,
+// crossing the pieces' boxes both ways, and with members added and removed while it runs. The
+// members meet each triangle with the exact triangle tests (fast path triangle_contacts) or,
+// with those off, with Bullet's general solver alone; Bullet's compound algorithm then runs
+// the same per-triangle algorithms.
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -18,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/detail/triangle_contacts.hpp"
+#include "platform/physics/fast/contact_configuration.hpp"
 
 namespace tarmac::physics_detail {
 namespace {
@@ -33,25 +36,14 @@ constexpr btScalar kBoxMargin = 0.014f;
 constexpr btScalar kRadius = 0.06f;
 constexpr btScalar kStraight = 0.18f;
 
-// Our configuration, except that compounds against meshes go to Bullet's compound algorithm.
-class BulletCompoundConfiguration final : public btCollisionConfiguration {
-public:
-    btPoolAllocator* getPersistentManifoldPool() override { return ours_.getPersistentManifoldPool(); }
-    btPoolAllocator* getCollisionAlgorithmPool() override { return ours_.getCollisionAlgorithmPool(); }
-    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int type0, int type1) override {
-        if (type0 == COMPOUND_SHAPE_PROXYTYPE && type1 == TRIANGLE_MESH_SHAPE_PROXYTYPE) return &compound_;
-        if (type0 == TRIANGLE_MESH_SHAPE_PROXYTYPE && type1 == COMPOUND_SHAPE_PROXYTYPE) return &swapped_;
-        return ours_.getCollisionAlgorithmCreateFunc(type0, type1);
-    }
-    btCollisionAlgorithmCreateFunc* getClosestPointsAlgorithmCreateFunc(int type0, int type1) override {
-        return ours_.getClosestPointsAlgorithmCreateFunc(type0, type1);
-    }
-
-private:
-    ContactConfiguration ours_;
-    btCompoundCollisionAlgorithm::CreateFunc compound_;
-    btCompoundCollisionAlgorithm::SwappedCreateFunc swapped_;
-};
+// The contact paths of a configuration: the compound's one pass or Bullet's compound algorithm,
+// with or without the exact triangle tests.
+PhysicsFastPaths contactPaths(bool compoundMesh, bool triangleContacts) {
+    PhysicsFastPaths paths = PhysicsFastPaths::allOff();
+    paths.compoundMesh = compoundMesh;
+    paths.triangleContacts = triangleContacts;
+    return paths;
+}
 
 // A grid of triangles over x in [-4, 4], z in [z0, z0 + 8], banked: y falls towards +x.
 struct RoadPiece {
@@ -268,9 +260,9 @@ struct Outcome {
 };
 
 // Runs the scenario in both worlds; fails at the first step whose traces differ.
-Outcome runBoth(const Scenario& scenario, Shapes& shapes) {
-    World ours(std::make_unique<ContactConfiguration>(), scenario, shapes);
-    World bullet(std::make_unique<BulletCompoundConfiguration>(), scenario, shapes);
+Outcome runInBoth(const Scenario& scenario, Shapes& shapes, bool triangleContacts) {
+    World ours(std::make_unique<ContactConfiguration>(contactPaths(true, triangleContacts)), scenario, shapes);
+    World bullet(std::make_unique<ContactConfiguration>(contactPaths(false, triangleContacts)), scenario, shapes);
     Outcome outcome;
     for (int i = 0; i < scenario.steps; ++i) {
         ours.step(i, scenario);
@@ -294,12 +286,19 @@ constexpr btScalar kBank = 0.2f;  // about 11 degrees
 
 btVector3 straightOn(int) { return btVector3(0, 0, 6); }
 
-class CompoundMeshTest : public ::testing::Test {
+// With the exact triangle tests, or Bullet's general solver alone, on both sides.
+class CompoundMeshTest : public ::testing::TestWithParam<bool> {
 protected:
+    Outcome runBoth(const Scenario& scenario) { return runInBoth(scenario, shapes, GetParam()); }
     Shapes shapes;
 };
 
-TEST_F(CompoundMeshTest, CarOnBankedRoadAndIntoWallHasBulletsContacts) {
+INSTANTIATE_TEST_SUITE_P(TriangleTests, CompoundMeshTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithTriangleTests" : "WithTheGeneralSolver";
+                         });
+
+TEST_P(CompoundMeshTest, CarOnBankedRoadAndIntoWallHasBulletsContacts) {
     const std::vector<Scenario> scenarios = {
         {"down the bank into the wall",
          {{0, kBank}},
@@ -329,7 +328,7 @@ TEST_F(CompoundMeshTest, CarOnBankedRoadAndIntoWallHasBulletsContacts) {
     bool memberTouched[3] = {false, false, false};
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
-        const Outcome outcome = runBoth(scenario, shapes);
+        const Outcome outcome = runBoth(scenario);
         EXPECT_TRUE(outcome.ours.ownAlgorithm);
         EXPECT_FALSE(outcome.ours.bulletAlgorithm);
         EXPECT_TRUE(outcome.bullet.bulletAlgorithm);
@@ -340,16 +339,16 @@ TEST_F(CompoundMeshTest, CarOnBankedRoadAndIntoWallHasBulletsContacts) {
     for (bool touched : memberTouched) EXPECT_TRUE(touched) << "a member never touched the road";
 }
 
-TEST_F(CompoundMeshTest, WallStopsTheCarAsWithBullet) {
+TEST_P(CompoundMeshTest, WallStopsTheCarAsWithBullet) {
     const Scenario scenario{
         "into the wall", {{0, kBank}}, {}, {{0}}, btVector3(0, 0.4f, 3), 120, [](int) { return btVector3(4, 0, 1); },
         nullptr};
-    const Outcome outcome = runBoth(scenario, shapes);
+    const Outcome outcome = runBoth(scenario);
     EXPECT_TRUE(outcome.ours.wallTouched);
     EXPECT_TRUE(outcome.bullet.wallTouched);
 }
 
-TEST_F(CompoundMeshTest, MembersLeaveAndReenterAPiecesBox) {
+TEST_P(CompoundMeshTest, MembersLeaveAndReenterAPiecesBox) {
     // Forward over the end of the first piece, back onto it, forward again: the members' boxes
     // leave the first piece's box one after the other and come back.
     const Scenario scenario{"back and forth over a piece's end",
@@ -364,12 +363,12 @@ TEST_F(CompoundMeshTest, MembersLeaveAndReenterAPiecesBox) {
                                 return btVector3(0, 0, 2.5f);
                             },
                             nullptr};
-    const Outcome outcome = runBoth(scenario, shapes);
+    const Outcome outcome = runBoth(scenario);
     EXPECT_GT(outcome.ours.partlyHeld, 0) << "no member ever left a piece alone";
     EXPECT_EQ(outcome.ours.partlyHeld, outcome.bullet.partlyHeld);
 }
 
-TEST_F(CompoundMeshTest, MembersAddedAndRemovedWhileDriving) {
+TEST_P(CompoundMeshTest, MembersAddedAndRemovedWhileDriving) {
     struct Row {
         const char* name;
         Change change;
@@ -399,7 +398,7 @@ TEST_F(CompoundMeshTest, MembersAddedAndRemovedWhileDriving) {
         SCOPED_TRACE(row.name);
         const Scenario scenario{row.name,   {{0, kBank}}, {{kPieceLength, kBank}}, {}, btVector3(0, 0.3f, 1), 170,
                                 straightOn, row.change};
-        const Outcome outcome = runBoth(scenario, shapes);
+        const Outcome outcome = runBoth(scenario);
         EXPECT_TRUE(outcome.ours.unswappedTouched || outcome.ours.swappedTouched);
     }
 }
@@ -422,8 +421,8 @@ public:
     std::vector<std::uint32_t> words;
 };
 
-TEST_F(CompoundMeshTest, ClosestPointsWithAReachAsWithBullet) {
-    ContactConfiguration configuration;
+TEST_P(CompoundMeshTest, ClosestPointsWithAReachAsWithBullet) {
+    ContactConfiguration configuration(contactPaths(true, GetParam()));
     btCollisionDispatcher dispatcher(&configuration);
     btTriangleMesh triangles;
     const std::vector<btVector3> road = roadTriangles({0, kBank});

@@ -1,7 +1,9 @@
-// The capsule-triangle and box-triangle algorithms Bullet runs for each mesh triangle near a
-// capsule or a box, reporting into the persistent manifold the way Bullet's own
-// sphere-triangle algorithm does.
-#include "platform/physics/detail/triangle_contacts.hpp"
+// Fast path "triangle_contacts" (see triangle_contacts.hpp): the capsule-triangle and
+// box-triangle algorithms Bullet runs for each mesh triangle near a capsule or a box, reporting
+// into the persistent manifold the way Bullet's own sphere-triangle algorithm does.
+#include "platform/physics/fast/triangle_contacts.hpp"
+
+#include <new>
 
 namespace tarmac::physics_detail {
 namespace {
@@ -49,25 +51,48 @@ Found findBox(const btBoxShape& box, const btTransform& pose, const btVector3* t
     return found;
 }
 
+// Makes a capsule's or a box's algorithm against triangles in the dispatcher's pool, which owns
+// the memory; the dispatcher destroys and frees it. `Algorithm` is made from the construction
+// info, the two bodies, the convex shape's kind, whether the triangles come first, and the
+// general solver for the cases its own tests do not settle.
+template <class Algorithm, class Convex>
+struct ConvexCreateFunc final : btCollisionAlgorithmCreateFunc {
+    ConvexCreateFunc(Convex convexShape, bool swapped, btCollisionAlgorithmCreateFunc* fallbackFunc)
+        : convex(convexShape), fallback(fallbackFunc) {
+        m_swapped = swapped;
+    }
+
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override {
+        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(Algorithm));
+        return new (memory) Algorithm(ci, body0, body1, convex, m_swapped, fallback);
+    }
+
+    Convex convex;
+    btCollisionAlgorithmCreateFunc* fallback;
+};
+
 class TriangleContactAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     TriangleContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
                              const btCollisionObjectWrapper* body1, Convex convex, bool swapped,
                              btCollisionAlgorithmCreateFunc* fallback)
         : btActivatingCollisionAlgorithm(ci, body0, body1),
+          dispatcher_(*ci.m_dispatcher1),
           manifold_(ci.m_manifold),
           convex_(convex),
           swapped_(swapped),
           fallback_(fallback) {
         // Closest-point queries come without a manifold.
         if (!manifold_) {
-            manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+            manifold_ = dispatcher_.getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
             ownManifold_ = true;
         }
     }
 
     ~TriangleContactAlgorithm() override {
-        if (ownManifold_) m_dispatcher->releaseManifold(manifold_);
+        if (ownManifold_) dispatcher_.releaseManifold(manifold_);
     }
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
@@ -105,12 +130,13 @@ private:
     // What Bullet would have done: its general convex algorithm, into the same manifold.
     void runFallback(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                      const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) {
-        btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
+        btCollisionAlgorithmConstructionInfo ci(&dispatcher_, 0);
         ci.m_manifold = manifold_;
-        runOnce(fallback_->CreateCollisionAlgorithm(ci, body0, body1), *m_dispatcher, body0, body1, dispatchInfo,
+        runOnce(fallback_->CreateCollisionAlgorithm(ci, body0, body1), dispatcher_, body0, body1, dispatchInfo,
                 resultOut);
     }
 
+    btDispatcher& dispatcher_;
     btPersistentManifold* manifold_;
     bool ownManifold_ = false;
     Convex convex_;
@@ -121,6 +147,11 @@ private:
 using TriangleContactCreateFunc = ConvexCreateFunc<TriangleContactAlgorithm, Convex>;
 
 }  // namespace
+
+std::unique_ptr<btCollisionAlgorithmCreateFunc> makeTriangleContactCreateFunc(TriangleConvex convex, bool swapped,
+                                                                              btCollisionAlgorithmCreateFunc* fallback) {
+    return std::make_unique<TriangleContactCreateFunc>(convex, swapped, fallback);
+}
 
 void runOnce(btCollisionAlgorithm* algorithm, btDispatcher& dispatcher, const btCollisionObjectWrapper* body0,
              const btCollisionObjectWrapper* body1, const btDispatcherInfo& info, btManifoldResult* result) {
@@ -150,72 +181,6 @@ void reportTriangleContacts(const Found& found, const btTransform& trianglePose,
         else
             resultOut.addContactPoint(normal, onTriangle, depth);
     }
-}
-
-ContactConfiguration::ContactConfiguration() {
-    using Base = btDefaultCollisionConfiguration;
-    const auto make = [this](Convex convex, int convexType, bool closest, bool swapped) {
-        const int first = swapped ? TRIANGLE_SHAPE_PROXYTYPE : convexType;
-        const int second = swapped ? convexType : TRIANGLE_SHAPE_PROXYTYPE;
-        btCollisionAlgorithmCreateFunc* fallback = closest ? Base::getClosestPointsAlgorithmCreateFunc(first, second)
-                                                           : Base::getCollisionAlgorithmCreateFunc(first, second);
-        return std::make_unique<TriangleContactCreateFunc>(convex, swapped, fallback);
-    };
-    capsuleTriangle_ = make(Convex::Capsule, CAPSULE_SHAPE_PROXYTYPE, false, false);
-    triangleCapsule_ = make(Convex::Capsule, CAPSULE_SHAPE_PROXYTYPE, false, true);
-    capsuleTriangleClosest_ = make(Convex::Capsule, CAPSULE_SHAPE_PROXYTYPE, true, false);
-    triangleCapsuleClosest_ = make(Convex::Capsule, CAPSULE_SHAPE_PROXYTYPE, true, true);
-    boxTriangle_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, false, false);
-    triangleBox_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, false, true);
-    boxTriangleClosest_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, true, false);
-    triangleBoxClosest_ = make(Convex::Box, BOX_SHAPE_PROXYTYPE, true, true);
-    // Meshes: the per-triangle fallback is the general solver with the convex shape first.
-    btCollisionAlgorithmCreateFunc* capsuleGeneral =
-        Base::getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
-    btCollisionAlgorithmCreateFunc* boxGeneral =
-        Base::getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
-    capsuleMesh_ = makeConvexMeshCreateFunc(Convex::Capsule, false, capsuleGeneral);
-    meshCapsule_ = makeConvexMeshCreateFunc(Convex::Capsule, true, capsuleGeneral);
-    boxMesh_ = makeConvexMeshCreateFunc(Convex::Box, false, boxGeneral);
-    meshBox_ = makeConvexMeshCreateFunc(Convex::Box, true, boxGeneral);
-    compoundMesh_ = makeCompoundMeshCreateFunc(
-        false, Base::getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE),
-        boxGeneral, capsuleGeneral);
-    meshCompound_ = makeCompoundMeshCreateFunc(
-        true, Base::getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE),
-        boxGeneral, capsuleGeneral);
-}
-
-ContactConfiguration::~ContactConfiguration() = default;
-
-btCollisionAlgorithmCreateFunc* ContactConfiguration::getCollisionAlgorithmCreateFunc(int proxyType0, int proxyType1) {
-    if (proxyType0 == CAPSULE_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE) return capsuleTriangle_.get();
-    if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == CAPSULE_SHAPE_PROXYTYPE) return triangleCapsule_.get();
-    if (proxyType0 == BOX_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE) return boxTriangle_.get();
-    if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == BOX_SHAPE_PROXYTYPE) return triangleBox_.get();
-    const auto isMesh = [](int type) {
-        return type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
-    };
-    if (proxyType0 == CAPSULE_SHAPE_PROXYTYPE && isMesh(proxyType1)) return capsuleMesh_.get();
-    if (isMesh(proxyType0) && proxyType1 == CAPSULE_SHAPE_PROXYTYPE) return meshCapsule_.get();
-    if (proxyType0 == BOX_SHAPE_PROXYTYPE && isMesh(proxyType1)) return boxMesh_.get();
-    if (isMesh(proxyType0) && proxyType1 == BOX_SHAPE_PROXYTYPE) return meshBox_.get();
-    if (proxyType0 == COMPOUND_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_MESH_SHAPE_PROXYTYPE)
-        return compoundMesh_.get();
-    if (proxyType0 == TRIANGLE_MESH_SHAPE_PROXYTYPE && proxyType1 == COMPOUND_SHAPE_PROXYTYPE)
-        return meshCompound_.get();
-    return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(proxyType0, proxyType1);
-}
-
-btCollisionAlgorithmCreateFunc* ContactConfiguration::getClosestPointsAlgorithmCreateFunc(int proxyType0,
-                                                                                          int proxyType1) {
-    if (proxyType0 == CAPSULE_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE)
-        return capsuleTriangleClosest_.get();
-    if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == CAPSULE_SHAPE_PROXYTYPE)
-        return triangleCapsuleClosest_.get();
-    if (proxyType0 == BOX_SHAPE_PROXYTYPE && proxyType1 == TRIANGLE_SHAPE_PROXYTYPE) return boxTriangleClosest_.get();
-    if (proxyType0 == TRIANGLE_SHAPE_PROXYTYPE && proxyType1 == BOX_SHAPE_PROXYTYPE) return triangleBoxClosest_.get();
-    return btDefaultCollisionConfiguration::getClosestPointsAlgorithmCreateFunc(proxyType0, proxyType1);
 }
 
 }  // namespace tarmac::physics_detail

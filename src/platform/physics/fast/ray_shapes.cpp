@@ -1,7 +1,7 @@
 // Exact ray tests against the primitive shapes (Bullet's general convex ray test is an
 // iterative approximation, slow and imprecise on large boxes), and the mesh's own tree for
 // triangle meshes.
-#include "platform/physics/detail/ray_shapes.hpp"
+#include "platform/physics/fast/ray_shapes.hpp"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/physics/detail/bullet_world.hpp"
+#include "platform/physics/fast/ray_index.hpp"
 
 namespace tarmac::physics_detail {
 namespace {

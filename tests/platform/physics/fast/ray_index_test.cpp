@@ -1,6 +1,7 @@
-// Ray casts against bumpy meshes, rotated and scaled meshes, and moving bodies' primitive
-// shapes, checked against a plain reference: every triangle tried in double precision, and the
-// closed forms of the shapes.
+// Fast path "ray_index", with and without its triangle grid: ray casts against bumpy meshes,
+// rotated and scaled meshes, and moving bodies' primitive shapes, checked against a plain
+// reference (every triangle tried in double precision, and the closed forms of the shapes),
+// and against Bullet's own rayTest on the same worlds.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -8,10 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "physics_fixture.hpp"
+#include "platform/physics/physics_fixture.hpp"
 
 namespace tarmac::physics_test {
 namespace {
+
+// The ray index alone, with or without the triangle grid.
+PhysicsFastPaths rayIndexPaths(bool grid) {
+    PhysicsFastPaths paths = PhysicsFastPaths::allOff();
+    paths.rayIndex = true;
+    paths.triangleGrid = grid;
+    return paths;
+}
+
+class RayIndexTest : public ::testing::TestWithParam<bool>, public PhysicsScene {
+protected:
+    RayIndexTest() : PhysicsScene(rayIndexPaths(GetParam())) {}
+    PhysicsFastPaths paths() const { return rayIndexPaths(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Grid, RayIndexTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithGrid" : "WithoutGrid"; });
 
 // Uneven ground: a grid of `cells` squares of `size` with heights from a fixed pattern, so
 // that rays meet slopes, folds and shared edges at every angle.
@@ -55,7 +73,7 @@ std::optional<double> referenceDistance(const TriangleMesh& mesh, const Transfor
     return best;
 }
 
-TEST_F(PhysicsTest, RaysOverBumpyRotatedAndScaledMeshesMatchEveryTriangleTried) {
+TEST_P(RayIndexTest, RaysOverBumpyRotatedAndScaledMeshesMatchEveryTriangleTried) {
     struct Placement {
         const char* what;
         Vec3 position;
@@ -72,7 +90,7 @@ TEST_F(PhysicsTest, RaysOverBumpyRotatedAndScaledMeshesMatchEveryTriangleTried) 
     for (const Placement& p : placements) {
         SCOPED_TRACE(p.what);
         Engine world{EngineOptions{.fixedFrameDuration = kStep, .seed = 3, .logToStderr = false}};
-        PhysicsWorld& rays = PhysicsWorld::install(world);
+        PhysicsWorld& rays = PhysicsWorld::install(world, paths());
         SceneObject& ground = world.scene().create("Ground");
         ground.transform().setPosition(p.position);
         ground.transform().setEulerAngles(p.euler);
@@ -105,7 +123,7 @@ TEST_F(PhysicsTest, RaysOverBumpyRotatedAndScaledMeshesMatchEveryTriangleTried) 
     }
 }
 
-TEST_F(PhysicsTest, RaysAlongColumnEdgesAndAcrossWholeMeshesFindTheGround) {
+TEST_P(RayIndexTest, RaysAlongColumnEdgesAndAcrossWholeMeshesFindTheGround) {
     // A flat one-unit grid: rays down exactly on vertex lines and edges, and a long level-ish
     // ray that crosses many columns before it comes down.
     meshGround("Ground", 20);
@@ -125,7 +143,7 @@ TEST_F(PhysicsTest, RaysAlongColumnEdgesAndAcrossWholeMeshesFindTheGround) {
     EXPECT_NEAR(inward->point.x, 0.0f, 1e-3f);
 }
 
-TEST_F(PhysicsTest, ShortRaysStartingOrEndingOnColumnEdgesMatchEveryTriangleTried) {
+TEST_P(RayIndexTest, ShortRaysStartingOrEndingOnColumnEdgesMatchEveryTriangleTried) {
     // A bumpy mesh of one-unit squares from -6 to 6: whatever column size the grid picks, the
     // quarter-unit lattice puts ray ends exactly on column edges and on the mesh's own edge.
     // Short rays that start and end in one column take a short cut; the others walk.
@@ -156,7 +174,7 @@ TEST_F(PhysicsTest, ShortRaysStartingOrEndingOnColumnEdgesMatchEveryTriangleTrie
     EXPECT_LT(hits, rays) << "some end above it or outside the mesh";
 }
 
-TEST_F(PhysicsTest, NearlyLevelRaysJustAboveOrThroughTheGroundMatchEveryTriangleTried) {
+TEST_P(RayIndexTest, NearlyLevelRaysJustAboveOrThroughTheGroundMatchEveryTriangleTried) {
     // Rays that skim a surface: the columns they pass keep the heights of their triangles,
     // and a ray that clears them by a hair, or dips into them by a hair, must come out as
     // trying every triangle says. A level floor is the closest case; a tilted bumpy one
@@ -170,7 +188,7 @@ TEST_F(PhysicsTest, NearlyLevelRaysJustAboveOrThroughTheGroundMatchEveryTriangle
     for (const Surface& f : surfaces) {
         SCOPED_TRACE(f.what);
         Engine world{EngineOptions{.fixedFrameDuration = kStep, .seed = 3, .logToStderr = false}};
-        PhysicsWorld& rays = PhysicsWorld::install(world);
+        PhysicsWorld& rays = PhysicsWorld::install(world, paths());
         SceneObject& ground = world.scene().create("Ground");
         ground.transform().setEulerAngles(f.euler);
         ground.add<MeshCollider>().setMesh(f.mesh);
@@ -228,7 +246,7 @@ std::shared_ptr<const TriangleMesh> scatteredWalls(int count, float area, std::u
     return mesh;
 }
 
-TEST_F(PhysicsTest, LevelRaysAmongScatteredWallsMatchEveryTriangleTried) {
+TEST_P(RayIndexTest, LevelRaysAmongScatteredWallsMatchEveryTriangleTried) {
     // Rays of a few metres at wall height, as a driver looks ahead: most cross only open
     // ground, where blocks of empty columns end them early; the rest meet a panel at either
     // end, in the middle or not at all.
@@ -283,7 +301,7 @@ std::shared_ptr<const TriangleMesh> sparsePanels() {
     return mesh;
 }
 
-TEST_F(PhysicsTest, LevelRaysOverEmptyColumnsBesidePanelsMatchEveryTriangleTried) {
+TEST_P(RayIndexTest, LevelRaysOverEmptyColumnsBesidePanelsMatchEveryTriangleTried) {
     // Short level rays at panel height from a quarter-unit lattice: they end a little short of
     // a panel, on it or just past it, on column edges, or cross only open ground; the ones
     // over open ground are done without a walk when no triangle lies near.
@@ -316,7 +334,7 @@ TEST_F(PhysicsTest, LevelRaysOverEmptyColumnsBesidePanelsMatchEveryTriangleTried
     EXPECT_LT(hits, rays / 4) << "most rays cross open ground";
 }
 
-TEST_F(PhysicsTest, StaticShapesAreMetOnlyByRaysOfTheirLayersFewOrMany) {
+TEST_P(RayIndexTest, StaticShapesAreMetOnlyByRaysOfTheirLayersFewOrMany) {
     // Static boxes in a row along x, on layers 3 and 4 in turn: first few of them (tried one
     // after the other), then many (in a tree).
     for (const int count : {4, 24}) {
@@ -359,7 +377,7 @@ TEST_F(PhysicsTest, StaticShapesAreMetOnlyByRaysOfTheirLayersFewOrMany) {
     }
 }
 
-TEST(RayIndexShapes, AFewStaticShapesAreMetAsTheSameShapesAmongMany) {
+TEST_P(RayIndexTest, AFewStaticShapesAreMetAsTheSameShapesAmongMany) {
     // Six boxes and balls over a patch of ground, alone (tried one by one) and among twenty
     // more far away (in a tree): rays about the six see the same in both.
     auto build = [](Engine& world, bool crowd) {
@@ -382,8 +400,8 @@ TEST(RayIndexShapes, AFewStaticShapesAreMetAsTheSameShapesAmongMany) {
     const EngineOptions options{.fixedFrameDuration = kStep, .seed = 3, .logToStderr = false};
     Engine few{options};
     Engine many{options};
-    PhysicsWorld& fewRays = PhysicsWorld::install(few);
-    PhysicsWorld& manyRays = PhysicsWorld::install(many);
+    PhysicsWorld& fewRays = PhysicsWorld::install(few, paths());
+    PhysicsWorld& manyRays = PhysicsWorld::install(many, paths());
     build(few, false);
     build(many, true);
     Random random(31);
@@ -408,7 +426,7 @@ TEST(RayIndexShapes, AFewStaticShapesAreMetAsTheSameShapesAmongMany) {
     EXPECT_LT(hits, 3500);
 }
 
-TEST_F(PhysicsTest, HugeTrianglesAmongSmallOnesAreFoundAtEveryHeight) {
+TEST_P(RayIndexTest, HugeTrianglesAmongSmallOnesAreFoundAtEveryHeight) {
     // A field of two triangles 400 m across, tilted into a slope, under a fine patch of road:
     // the field is too big to file with the patch, and must still be found wherever a ray
     // meets it.
@@ -443,7 +461,7 @@ TEST_F(PhysicsTest, HugeTrianglesAmongSmallOnesAreFoundAtEveryHeight) {
     }
 }
 
-TEST_F(PhysicsTest, RaysMeetTheShapesOfMovingBodiesWhereTheBodiesAre) {
+TEST_P(RayIndexTest, RaysMeetTheShapesOfMovingBodiesWhereTheBodiesAre) {
     // A body of a box and two capsules, turned and lifted; the rays come from all sides.
     SceneObject& car = object("Car", {1, 2, -1});
     box("Hull", {0, 0.1f, 0}, {0.5f, 0.2f, 1.0f}, false, &car);
@@ -499,7 +517,7 @@ TEST_F(PhysicsTest, RaysMeetTheShapesOfMovingBodiesWhereTheBodiesAre) {
     EXPECT_EQ(physics.overlapBox(c, Vec3(0.05f), Quat(1, 0, 0, 0), LayerMask::all(), found), 0u);
 }
 
-TEST(RayIndexBodies, RaysNearABodyMeetItsMembersAsTheSameShapesStandingStill) {
+TEST_P(RayIndexTest, RaysNearABodyMeetItsMembersAsTheSameShapesStandingStill) {
     // A long thin bar with a ball and a capsule at its ends, as a body with its centre of mass
     // off to one side and turned, and the same three shapes as static colliders in another
     // world: every ray must see the same in both. Rays from all around pass the body's sphere
@@ -529,8 +547,8 @@ TEST(RayIndexBodies, RaysNearABodyMeetItsMembersAsTheSameShapesStandingStill) {
     const EngineOptions options{.fixedFrameDuration = kStep, .seed = 3, .logToStderr = false};
     Engine moving{options};
     Engine still{options};
-    PhysicsWorld& bodyRays = PhysicsWorld::install(moving);
-    PhysicsWorld& staticRays = PhysicsWorld::install(still);
+    PhysicsWorld& bodyRays = PhysicsWorld::install(moving, paths());
+    PhysicsWorld& staticRays = PhysicsWorld::install(still, paths());
     build(moving, true);
     build(still, false);
     ASSERT_TRUE(moving.scene().find("Bar")->get<Rigidbody>());
@@ -576,7 +594,7 @@ TEST(RayIndexBodies, RaysNearABodyMeetItsMembersAsTheSameShapesStandingStill) {
     compare("member added");
 }
 
-TEST_F(PhysicsTest, RaysLookAtBodiesOnlyOnTheLayersTheyAskForAsTheBodiesChangeLayers) {
+TEST_P(RayIndexTest, RaysLookAtBodiesOnlyOnTheLayersTheyAskForAsTheBodiesChangeLayers) {
     // A body on layer 8 above mesh ground on layer 0, with a trigger of its own on layer 9.
     meshGround("Ground", 10);
     SceneObject& car = box("Hull", {0, 1, 0}, Vec3(0.5f), false, nullptr, 8);
@@ -625,7 +643,7 @@ TEST_F(PhysicsTest, RaysLookAtBodiesOnlyOnTheLayersTheyAskForAsTheBodiesChangeLa
     }
 }
 
-TEST_F(PhysicsTest, StaticCollidersAddedOrRemovedBetweenStepsAreSeenByTheNextRay) {
+TEST_P(RayIndexTest, StaticCollidersAddedOrRemovedBetweenStepsAreSeenByTheNextRay) {
     meshGround("Ground", 10);
     frames(1);
     SceneObject& crate = box("Crate", {0, 1, 0}, Vec3(1));
@@ -638,6 +656,90 @@ TEST_F(PhysicsTest, StaticCollidersAddedOrRemovedBetweenStepsAreSeenByTheNextRay
     deck.setActive(false);
     crate.setActive(false);
     EXPECT_EQ(physics.raycast({0.2f, 5, 0.2f}, {0, -1, 0}, 10)->object->name(), "Ground");
+}
+
+
+// The same scene in a world on stock Bullet: its rayTest must find what the ray index finds.
+// Bullet meets a mesh's triangles with its own triangle test, to float rounding; boxes, balls
+// and capsules with an iterative convex cast that stops once it is near the surface (some
+// centimetres out on a far box) and may find a ray that passes a shape by a few millimetres to
+// hit it. Those are compared by what they hit and roughly where, and the few rays that graze a
+// shape may go either way.
+TEST_P(RayIndexTest, RaysFindWhatBulletsRayTestFinds) {
+    auto build = [](PhysicsScene& w) {
+        SceneObject& ground = w.object("Ground", {0.5f, -0.2f, -0.3f});
+        ground.transform().setEulerAngles({4, 23, -3});
+        ground.add<MeshCollider>().setMesh(bumpyMesh(24, 1.0f));
+        SceneObject& deck = w.object("Deck", {3, 1.5f, 2});
+        deck.transform().setLocalScale(Vec3(1.5f));
+        deck.add<MeshCollider>().setMesh(gridMesh(4));
+        SceneObject& crate = w.object("Crate", {-4, 0.8f, 3}, nullptr, 2);
+        crate.transform().setEulerAngles({0, 30, 0});
+        crate.add<BoxCollider>().setSize({1.2f, 0.8f, 2});
+        w.sphere("Ball", {-2, 1, -5}, 0.7f);
+        w.box("Gate", {5, 1, -4}, {1, 2, 3}, true);
+        SceneObject& car = w.object("Car", {1, 1.2f, -1}, nullptr, 8);
+        w.box("Hull", {0, 0.1f, 0}, {0.5f, 0.2f, 1.0f}, false, &car, 8);
+        SceneObject& nose = w.object("Nose", {0, 0, 0.4f}, &car, 8);
+        auto& capsule = nose.add<CapsuleCollider>();
+        capsule.setRadius(0.1f);
+        capsule.setHeight(0.6f);
+        capsule.setDirection(0);
+        car.transform().setEulerAngles({0, 60, 0});
+        w.body(car, 1, false);
+        w.frames(1);
+    };
+    build(*this);
+    PhysicsScene bullet(PhysicsFastPaths::allOff());
+    build(bullet);
+    const char* meshes[] = {"Ground", "Deck"};
+    Random random(37);
+    int meshHits = 0;
+    int shapeHits = 0;
+    int grazing = 0;
+    std::vector<Collider*> around;
+    for (int i = 0; i < 4000; ++i) {
+        const Vec3 origin{random.range(-7.0f, 7.0f), random.range(0.0f, 3.5f), random.range(-7.0f, 7.0f)};
+        const Vec3 target{random.range(-7.0f, 7.0f), random.range(-1.0f, 2.5f), random.range(-7.0f, 7.0f)};
+        if (glm::distance(origin, target) < 0.1f) continue;
+        const Vec3 unit = glm::normalize(target - origin);
+        const float reach = glm::distance(origin, target) * random.range(0.5f, 1.5f);
+        const bool triggers = i % 4 == 0;
+        const LayerMask mask = i % 5 == 0 ? LayerMask::only(8) : LayerMask::all();
+        const auto ours = physics.raycast(origin, unit, reach, mask, triggers);
+        const auto theirs = bullet.physics.raycast(origin, unit, reach, mask, triggers);
+        SCOPED_TRACE(testing::Message() << "ray " << i);
+        // Within a hair of the ray's end, or from inside a shape, the two may differ.
+        const auto nearEnd = [reach](const std::optional<RaycastHit>& h) { return h && h->distance > reach - 0.01f; };
+        if (nearEnd(ours) || nearEnd(theirs)) continue;
+        if (bullet.physics.overlapBox(origin, Vec3(1e-3f), Quat(1, 0, 0, 0), mask, around, triggers) > 0) continue;
+        const auto isMesh = [&meshes](const std::optional<RaycastHit>& h) {
+            return h && (h->object->name() == meshes[0] || h->object->name() == meshes[1]);
+        };
+        const auto seen = [](const std::optional<RaycastHit>& h) {
+            return h ? h->object->name() + " at " + std::to_string(h->distance) : std::string("nothing");
+        };
+        if (ours.has_value() != theirs.has_value() || (ours && ours->object->name() != theirs->object->name())) {
+            // Only a shape's rim may tell them apart, never a mesh's face.
+            const bool shapeInvolved = (ours && !isMesh(ours)) || (theirs && !isMesh(theirs));
+            ASSERT_TRUE(shapeInvolved) << seen(ours) << " against Bullet's " << seen(theirs);
+            ++grazing;
+            continue;
+        }
+        if (!ours) continue;
+        const bool mesh = isMesh(ours);
+        (mesh ? meshHits : shapeHits) += 1;
+        if (mesh) {
+            EXPECT_NEAR(ours->distance, theirs->distance, 1e-4f);
+            EXPECT_GT(glm::dot(ours->normal, theirs->normal), 0.9999f);
+        } else if (std::abs(ours->distance - theirs->distance) > 0.03f) {
+            // Near an edge the convex cast may take the ray in through a face it passes by.
+            ++grazing;
+        }
+    }
+    EXPECT_GT(meshHits, 1000);
+    EXPECT_GT(shapeHits, 100);
+    EXPECT_LE(grazing, shapeHits / 10) << "more than a few rays graze a shape, of " << shapeHits;
 }
 
 }  // namespace
