@@ -210,7 +210,7 @@ int raceCommand(const std::vector<std::string>& args) {
         return 0;
     }
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "tarmac race: %s\n%s", parsed.error.c_str(), raceUsage().c_str());
+        std::fprintf(stderr, "tarmac race: %s\n(tarmac race --help lists the options)\n", parsed.error.c_str());
         return 2;
     }
     const RaceOptions& o = parsed.options;

@@ -230,6 +230,27 @@ private:
     Sequence I_AllowRandomCarValue();
     Sequence RepawnInitialization();
     Sequence KVR_I_audioFadeIn();
+
+    // The parts of the drive step, in the order KVR_carV1 runs them. Each is defined in, and
+    // called only from, car_drive.cpp (the suspension's parts car_drive_suspension.cpp); inline,
+    // so that they fold back into the step and the split adds no call but the suspension's.
+    struct DriveStep;
+    inline void askForRespawn(const DriveStep& step);
+    inline void leanBody(const DriveStep& step);
+    void holdOnWheels(const DriveStep& step);  // the suspension
+    inline void compressSpring(std::size_t wheel, float distance, float h);
+    inline void blendSpringDirection(float speed, bool coasting, float slope, float h);
+    inline void checkLanding(const DriveStep& step);
+    inline void coastInTheAir(float h);
+    inline void dragAndDrive(DriveStep& step);
+    inline void driftOnFullLock(const DriveStep& step);
+    inline void steerFrontWheels(float h);
+    inline void tuneEngine(const DriveStep& step);
+    inline float chooseDirection(const DriveStep& step);
+    inline void rollOrHold(DriveStep& step);
+    inline void spinWheels(float forwardSpeed, float h);
+    inline void turnBody(DriveStep& step, float boost);
+    inline void countStuckTime(const DriveStep& step, float nowSpeed);
 };
 
 }  // namespace tarmac

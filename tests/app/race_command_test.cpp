@@ -4,6 +4,7 @@
 // the store could not do; a track file from anywhere races as the shipped one does.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -169,7 +170,12 @@ TEST(RaceCommand, InAReadOnlyDataFolderTheRaceAskedForIsRunWithOneWarning) {
     fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     fs::permissions(dir / "data", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    // The child reads the content from a copy it may read: the source tree may sit in a folder
+    // only its owner can enter (a fresh clone under mktemp -d, say).
+    const fs::path content = dir / "content";
+    fs::copy(fs::path(TARMAC_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     const std::string problem = test::inUnprivilegedChild([&]() -> std::string {
+        setenv("TARMAC_CONTENT_DIR", content.c_str(), 1);
         const RaceRun run = race({"--track", "Speedway", "--headless", "--autopilot", "--laps", "1", "--data-dir",
                               (dir / "data").string()});
         if (run.exitCode != 0) return "exit code " + std::to_string(run.exitCode) + ": " + run.err;
