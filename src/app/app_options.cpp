@@ -38,12 +38,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         };
         // A number option within its range; false (with the error set) otherwise.
         auto number = [&](std::uint64_t lo, std::uint64_t hi, std::uint64_t& out) {
-            const std::string* v = value("a number");
-            if (!v) return false;
-            const auto n = wholeNumber(*v, lo, hi);
-            if (!n) r.error = rangeMessage(a, lo, hi, *v);
-            out = n.value_or(0);
-            return n.has_value();
+            return readNumberOption(a, value("a number"), lo, hi, out, r.error);
         };
         std::uint64_t n = 0;
         if (a == "--help" || a == "-h") o.help = true;

@@ -19,4 +19,13 @@ std::string rangeMessage(std::string_view option, std::uint64_t lo, std::uint64_
            ", got \"" + std::string(text) + "\"";
 }
 
+bool readNumberOption(std::string_view option, const std::string* text, std::uint64_t lo, std::uint64_t hi,
+                      std::uint64_t& out, std::string& error) {
+    if (!text) return false;  // the missing value is reported by the caller
+    const auto n = wholeNumber(*text, lo, hi);
+    if (!n) error = rangeMessage(option, lo, hi, *text);
+    out = n.value_or(0);
+    return n.has_value();
+}
+
 }  // namespace tarmac::app

@@ -14,4 +14,9 @@ std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint64_t lo
 // `option` needs a whole number from `lo` to `hi`, got "`text`".
 std::string rangeMessage(std::string_view option, std::uint64_t lo, std::uint64_t hi, std::string_view text);
 
+// The value `text` of option `option` as a whole number from `lo` to `hi` in `out` (0 when it is
+// not one); false, with `error` set to the range message, when it is not.
+bool readNumberOption(std::string_view option, const std::string* text, std::uint64_t lo, std::uint64_t hi,
+                      std::uint64_t& out, std::string& error);
+
 }  // namespace tarmac::app
