@@ -200,7 +200,7 @@ void CarSelection::initCarSelection(int /*NumberOfPlayer*/) {
     std::vector<int> drawn(ListOfCars.size(), 0);
     for (std::size_t p = 0; p < drawn.size(); ++p) {
         const int n = carCount(static_cast<int>(p));
-        drawn[p] = n > 0 ? random().range(0, n) : 0;
+        drawn[p] = static_cast<int>(random().index(static_cast<std::uint32_t>(n)));
     }
     const auto* store = engine().service<SettingsStore>();
     const int players = store ? store->getInt(keys::HowManyPlayers) : 0;
@@ -266,7 +266,10 @@ void CarSelection::browsePadAxes() {
     const auto* input = engine().service<Input>();
     const auto* store = engine().service<SettingsStore>();
     if (!input || !store) return;
-    const int pads = std::min<int>(kBrowsingPads, static_cast<int>(l_gamepadActivateJoystick.size()));
+    // Player 2's pad browses only when there is a player 2, as his keys do: in a one-player
+    // game slot 1 is a CPU car.
+    const int players = store->getInt(keys::HowManyPlayers) == 2 ? 2 : 1;
+    const int pads = std::min<int>({kBrowsingPads, players, static_cast<int>(l_gamepadActivateJoystick.size())});
     for (int g = 0; g < pads; ++g) {
         const auto& names = input->padNames();
         if (g >= static_cast<int>(names.size()) || names[static_cast<std::size_t>(g)].empty()) continue;
