@@ -1,6 +1,7 @@
 #include "app/game_setup.hpp"
 
 #include "app/platform_components.hpp"
+#include "frontend/display_settings.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/null_audio_backend.hpp"
 #include "platform/audio/openal/open_audio_backend.hpp"
@@ -10,6 +11,7 @@
 #include "platform/input/sdl/sdl_input.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/blob_shadow.hpp"
+#include "platform/render/display.hpp"
 #include "platform/render/gl/gl_install.hpp"
 #include "platform/render/install.hpp"
 #include "platform/render/renderer.hpp"
@@ -94,6 +96,11 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     }
     if (!game.renderer)
         game.renderer = &render::installNullRenderer(engine, {options.width, options.height}, presenting);
+
+    // The player's display choices from the last run; a headless run keeps its given size.
+    if (auto* display = engine.service<render::Display>())
+        if (const auto* store = engine.service<SettingsStore>())
+            applyStoredDisplaySettings(*store, *display, engine.log(), game.windowed);
     return game;
 }
 

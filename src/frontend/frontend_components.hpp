@@ -6,6 +6,7 @@
 #include "frontend/main_menu.hpp"
 #include "frontend/manage_audio.hpp"
 #include "frontend/menu_manager.hpp"
+#include "frontend/obj_ref_main_menu.hpp"
 #include "frontend/obj_stamp.hpp"
 #include "frontend/toggle_sound_manager.hpp"
 #include "frontend/track_selection.hpp"
@@ -24,6 +25,7 @@ inline void registerFrontendComponents(ComponentRegistry& registry) {
     registry.add<CarSelection>();
     registry.add<UIButtons>();
     registry.add<TrackSelection>();
+    registry.add<objRef_MainMenu>();
 }
 
 }  // namespace tarmac
