@@ -60,9 +60,10 @@ void MainMenuInit::openPage(bool fromRace, std::string_view mode) const {
     }
 }
 
+// No button to select clears the selection, so that no button of a hidden page keeps it.
 void MainMenuInit::showPage(int page, const Ref<SceneObject>& selected) const {
     if (menuManager) menuManager->GoToOtherPageWithHisNumber(page);
-    if (eventSystem && selected) eventSystem->SetSelectedGameObject(selected.get());
+    if (eventSystem) eventSystem->SetSelectedGameObject(selected.get());
 }
 
 void MainMenuInit::showModeObjects(bool timeTrial) const {

@@ -5,7 +5,7 @@
 //   "WeAreOnTrack"   "Which_GameMode"      page   selected
 //   not 1            any                   0      Case02_FirstSelectedObject
 //   1                "OnlineMultiPlayer"   0      Case02_FirstSelectedObject
-//   1                "Championship"        11     nothing
+//   1                "Championship"        11     nothing (the selection is cleared)
 //   1                any other             2      Case01_FirstSelectedObject
 //
 // then stores "WeAreOnTrack" = 0 and shows the leaderboard (Time Trial) or the difficulty

@@ -23,6 +23,8 @@ protected:
         init.eventSystem = events;
         init.Case01_FirstSelectedObject = &button(2, "btn_Arcade").object();
         init.Case02_FirstSelectedObject = &button(0, "btn_Solo").object();
+        // As the scene's selection service does at start.
+        events->SetSelectedGameObject(init.Case02_FirstSelectedObject.get());
         init.leaderboard = &scene().create("Leaderboard");
         init.leaderboardShadow = &scene().create("LeaderboardShadow");
         for (auto* d : {&init.difficulty_01, &init.difficulty_02, &init.difficulty_03, &init.difficulty_04})
