@@ -2,6 +2,7 @@
 // Offers the front end's component classes to the data files (header-only: the caller links
 // the data layer).
 #include "frontend/audio_manager.hpp"
+#include "frontend/car_name_label.hpp"
 #include "frontend/car_selection.hpp"
 #include "frontend/init_page.hpp"
 #include "frontend/kvr_button_tasks.hpp"
@@ -29,6 +30,7 @@ inline void registerFrontendComponents(ComponentRegistry& registry) {
     registry.add<ManageAudio>();
     registry.add<MainMenu>();
     registry.add<CarSelection>();
+    registry.add<CarNameLabel>();
     registry.add<UIButtons>();
     registry.add<TrackSelection>();
     registry.add<objRef_MainMenu>();

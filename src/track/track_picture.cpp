@@ -16,7 +16,7 @@ constexpr float kSampleSpacing = 0.5f;  // metres between the discs that paint t
 constexpr float kEdge = 0.35f;          // metres of light edge on each side
 constexpr float kShadow = 0.6f;         // metres of drop shadow beyond the edge
 constexpr float kMargin = 0.08f;        // of the picture, round the map
-constexpr int kStartCells = 6;          // chequer squares across the road
+constexpr int kStartCells = 4;          // chequer squares across the road
 
 
 // A float canvas; `blend` paints with the colour's alpha.
