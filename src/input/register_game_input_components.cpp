@@ -2,10 +2,12 @@
 
 #include "input/check_for_inputs.hpp"
 #include "input/default_inputs_values.hpp"
+#include "input/driving_keys.hpp"
 #include "input/init_mobile_inputs.hpp"
 #include "input/mobile_buttons.hpp"
 #include "input/mobile_init_after_pause.hpp"
 #include "input/pause_mobile.hpp"
+#include "input/quit_game.hpp"
 #include "input/setup_default_inputs.hpp"
 #include "platform/data/component_registry.hpp"
 
@@ -19,6 +21,8 @@ void registerGameInputComponents(ComponentRegistry& registry) {
     registry.add<MobileButtons>();
     registry.add<MobileInitAfterPause>();
     registry.add<PauseMobile>();
+    registry.add<DrivingKeys>();
+    registry.add<QuitGame>();
 }
 
 }  // namespace tarmac
