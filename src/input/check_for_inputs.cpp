@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "frontend/menu_manager.hpp"
 #include "frontend/toggle_sound_manager.hpp"
 #include "input/binding_model.hpp"
 #include "input/default_bindings.hpp"
+#include "input/driving_keys.hpp"
 #include "input/pause_menu.hpp"
 #include "input/toolkit_submit.hpp"
 #include "platform/core/engine.hpp"
@@ -60,6 +62,7 @@ void CheckForInputs::updateInputs() {
     inputValidateJoystick2 = readBinding(*store, 2, BindingDevice::Pad, BindingAction::Validate);
     inputPauseJoystick1 = readBinding(*store, 1, BindingDevice::Pad, BindingAction::Pause);
     inputPauseJoystick2 = readBinding(*store, 2, BindingDevice::Pad, BindingAction::Pause);
+    escapeBound = escapeBoundToAnAction(*store);
 }
 
 KeyCode CheckForInputs::firstDownNamed(std::initializer_list<std::string_view> names) const {
@@ -104,7 +107,20 @@ void CheckForInputs::Update() {
     const KeyCode pause = FindThePauseKeyCodeUpdate();
     if (pause == KeyCode::P || isButtonBinding(keyName(pause))) {
         if (pauseAllowedFrom(selected, anyKeyDown)) pauseGate();
+        return;
     }
+
+    // 4. Escape, the desktop's pause key: opens the pause page of a race and closes it again,
+    // whatever has the focus, unless a player drives with it. Other pages (the remapping
+    // screen over the pause page, say) and scenes without a race (the menus) keep it.
+    if (input->wentDown(KeyCode::Escape) && !escapeBound && scene().find("PauseManager") && onPauseOrRaceView())
+        pauseGate();
+}
+
+bool CheckForInputs::onPauseOrRaceView() const {
+    const SceneObject* canvas = scene().find("Canvas_MainMenu").get();
+    const auto* pages = canvas ? canvas->get<Menu_Manager>() : nullptr;
+    return pages && (pages->CurrentPage == kOfflinePausePage || pages->CurrentPage == kRaceViewPage);
 }
 
 bool CheckForInputs::pauseAllowedFrom(const SceneObject* selected, bool anyKeyDown) const {

@@ -131,7 +131,7 @@ TEST_F(RaceViewPicture, ResultBoardShowsItsTitleRowsAndTheFocusedRestartButton) 
     EXPECT_GT(menu.z, menu.x);
 }
 
-TEST_F(RaceViewPicture, PausePageCoversTheRaceWithItsFocusOnTheSoundSwitch) {
+TEST_F(RaceViewPicture, PausePageCoversTheRaceWithItsFocusOnResumeAndTellsTheKeys) {
     ASSERT_TRUE(world.load("Speedway"));
     world.frames(30);
     world.scripted().tap(KeyCode::P);
@@ -139,13 +139,16 @@ TEST_F(RaceViewPicture, PausePageCoversTheRaceWithItsFocusOnTheSoundSwitch) {
     ASSERT_EQ(world.currentPage(), 0);
     const Picture pic = shoot("pause");
     ASSERT_FALSE(pic.rgb.empty());
-    EXPECT_GT(pic.white(500, 168, 780, 228), 300) << "title";
-    const Vec3 sound = pic.average(495, 330, 515, 380), resume = pic.average(495, 256, 515, 306);
-    EXPECT_GT(sound.x, 180) << "the focused sound switch is amber";
-    EXPECT_LT(sound.z, 80);
-    EXPECT_GT(resume.z, resume.x) << "resume is not focused";
-    EXPECT_GT(pic.white(500, 256, 760, 306), 150) << "resume label";
-    EXPECT_GT(pic.amber(736, 340, 766, 370), 100) << "the sound switch is on";
+    EXPECT_GT(pic.white(500, 78, 780, 138), 300) << "title";
+    const Vec3 resume = pic.average(495, 150, 515, 190), sound = pic.average(495, 215, 515, 255);
+    EXPECT_GT(resume.x, 180) << "the focused resume button is amber";
+    EXPECT_LT(resume.z, 80);
+    EXPECT_GT(sound.z, sound.x) << "the sound switch is not focused";
+    EXPECT_GT(pic.white(500, 150, 780, 190), 150) << "resume label";
+    EXPECT_GT(pic.amber(738, 222, 764, 248), 100) << "the sound switch is on";
+    EXPECT_GT(pic.white(500, 480, 780, 520), 150) << "quit game label";
+    const Vec3 keysBand = pic.average(400, 575, 880, 625), below = pic.average(400, 640, 880, 670);
+    EXPECT_GT(keysBand.x + keysBand.y + keysBand.z, below.x + below.y + below.z + 15) << "the keys' lines";
 }
 
 TEST_F(RaceViewPicture, TimeTrialNameEntryShowsTheTimeTheWheelAndTheFocusedAddButton) {
