@@ -238,7 +238,10 @@ TEST_F(RacePages, ThePausePageRestartsTheTrackAndQuitsToTheMenu) {
     EXPECT_FALSE(world.manager()->b_Pause) << "a restarted race is not paused";
 
     press(KeyCode::P);
-    press(KeyCode::UpArrow);  // from the sound switch up past resume: the list wraps round
+    // From the sound switch up past resume: the list wraps round to the controls button,
+    // the last one, and the quit button above it.
+    press(KeyCode::UpArrow);
+    press(KeyCode::UpArrow);
     press(KeyCode::UpArrow);
     ASSERT_EQ(world.selectedName(), "btn_Quit");
     // Pressed here rather than by key, to see the page it shows before the menu replaces it.
