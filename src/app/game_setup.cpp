@@ -19,6 +19,7 @@
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "track/track_generator.hpp"
+#include "track/track_sprites.hpp"
 
 namespace tarmac::app {
 namespace {
@@ -60,6 +61,7 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     registerPlatformComponents(data.components);
     if (registerGame) registerGame(data.components);
     track::installTrackGenerator(data.generators, data.assets);
+    track::installTrackSprites(data.assets, data.scenes, engine.log());
 
     // Input first: the SDL device owns the event pump that the window relies on.
     auto& input = engine.provide(std::make_unique<Input>());
