@@ -1,6 +1,7 @@
 #include "app/game_setup.hpp"
 
 #include "app/platform_components.hpp"
+#include "frontend/display_settings.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/null_audio_backend.hpp"
 #include "platform/audio/openal/open_audio_backend.hpp"
@@ -10,6 +11,7 @@
 #include "platform/input/sdl/sdl_input.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/blob_shadow.hpp"
+#include "platform/render/display.hpp"
 #include "platform/render/gl/gl_install.hpp"
 #include "platform/render/install.hpp"
 #include "platform/render/renderer.hpp"
@@ -17,6 +19,7 @@
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "track/track_generator.hpp"
+#include "track/track_sprites.hpp"
 
 namespace tarmac::app {
 namespace {
@@ -58,6 +61,7 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     registerPlatformComponents(data.components);
     if (registerGame) registerGame(data.components);
     track::installTrackGenerator(data.generators, data.assets);
+    track::installTrackSprites(data.assets, data.scenes, engine.log());
 
     // Input first: the SDL device owns the event pump that the window relies on.
     auto& input = engine.provide(std::make_unique<Input>());
@@ -92,6 +96,11 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     }
     if (!game.renderer)
         game.renderer = &render::installNullRenderer(engine, {options.width, options.height}, presenting);
+
+    // The player's display choices from the last run; a headless run keeps its given size.
+    if (auto* display = engine.service<render::Display>())
+        if (const auto* store = engine.service<SettingsStore>())
+            applyStoredDisplaySettings(*store, *display, engine.log(), game.windowed);
     return game;
 }
 

@@ -2,11 +2,15 @@
 // Offers the front end's component classes to the data files (header-only: the caller links
 // the data layer).
 #include "frontend/audio_manager.hpp"
+#include "frontend/car_selection.hpp"
 #include "frontend/main_menu.hpp"
 #include "frontend/manage_audio.hpp"
 #include "frontend/menu_manager.hpp"
+#include "frontend/obj_ref_main_menu.hpp"
 #include "frontend/obj_stamp.hpp"
 #include "frontend/toggle_sound_manager.hpp"
+#include "frontend/track_selection.hpp"
+#include "frontend/ui_buttons.hpp"
 #include "platform/data/component_registry.hpp"
 
 namespace tarmac {
@@ -18,6 +22,10 @@ inline void registerFrontendComponents(ComponentRegistry& registry) {
     registry.add<ToggleSoundManager>();
     registry.add<ManageAudio>();
     registry.add<MainMenu>();
+    registry.add<CarSelection>();
+    registry.add<UIButtons>();
+    registry.add<TrackSelection>();
+    registry.add<objRef_MainMenu>();
 }
 
 }  // namespace tarmac

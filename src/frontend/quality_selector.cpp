@@ -5,9 +5,12 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
+#include "frontend/display_settings.hpp"
 #include "platform/render/display.hpp"
+#include "platform/settings/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/toggle.hpp"
 
 namespace tarmac {
 
@@ -18,12 +21,14 @@ void QualitySelector::describe(FieldList<QualitySelector>& f) {
     f.field<&QualitySelector::l_QualityCheckmarks>("l_QualityCheckmarks");
     f.field<&QualitySelector::LastHeightResolution>("LastHeightResolution");
     f.field<&QualitySelector::LastWidthResolution>("LastWidthResolution");
+    f.field<&QualitySelector::tgl_FullScreen>("tgl_FullScreen");
 }
 
 void QualitySelector::describeMethods(MethodList<QualitySelector>& m) {
     m.method<&QualitySelector::ChooseQualitySettings>("ChooseQualitySettings");
     m.method<&QualitySelector::ChooseResolution>("ChooseResolution");
     m.method<&QualitySelector::ValidateResolution>("ValidateResolution");
+    m.method<&QualitySelector::SetFullScreen>("SetFullScreen");
 }
 
 namespace {
@@ -45,6 +50,7 @@ void QualitySelector::Awake() {
         return;
     }
     showCheckmarks(screen->qualityLevel());
+    if (ui::Toggle* toggle = tgl_FullScreen.get()) toggle->setIsOnWithoutNotify(screen->fullScreen());
 
     const render::Resolution now = screen->currentResolution();
     showResolution(now);
@@ -60,6 +66,7 @@ void QualitySelector::ChooseQualitySettings(int quality) {
     if (!screen) return;
     screen->setQualityLevel(quality, true);
     showCheckmarks(screen->qualityLevel());
+    storeChoices(false);
 }
 
 void QualitySelector::ChooseResolution(int value) {
@@ -87,7 +94,24 @@ void QualitySelector::ValidateResolution() {
     const auto list = screen->resolutions();
     if (list.empty()) return;
     const auto& chosen = list[static_cast<std::size_t>(wrapIndex(currentResolution, static_cast<int>(list.size())))];
-    screen->setResolution(chosen.width, chosen.height, true);
+    if (!screen->setResolution(chosen.width, chosen.height, true)) return;
+    if (ui::Toggle* toggle = tgl_FullScreen.get()) toggle->setIsOnWithoutNotify(true);
+    storeChoices(true);
+}
+
+void QualitySelector::SetFullScreen(bool on) {
+    render::Display* screen = display();
+    if (!screen) return;
+    screen->setFullScreen(on);
+    storeChoices(true);
+}
+
+void QualitySelector::storeChoices(bool sizeToo) const {
+    auto* store = engine().service<SettingsStore>();
+    const render::Display* screen = display();
+    if (!store || !screen) return;
+    if (sizeToo) storeDisplaySettings(*store, *screen);
+    else storeQualityLevel(*store, *screen);
 }
 
 void QualitySelector::showCheckmarks(int level) const {

@@ -19,6 +19,7 @@ struct Resolution;
 namespace ui {
 class Button;
 class Text;
+class Toggle;
 }  // namespace ui
 
 class QualitySelector : public Component {
@@ -33,6 +34,8 @@ class QualitySelector : public Component {
     // The size the last resolution step started from.
     int LastHeightResolution = 0;
     int LastWidthResolution = 0;
+    // The full-screen switch (may be missing): shows the display's state.
+    Ref<ui::Toggle> tgl_FullScreen;
 
     static void describe(FieldList<QualitySelector>& f);
     static void describeMethods(MethodList<QualitySelector>& m);
@@ -48,11 +51,15 @@ class QualitySelector : public Component {
     void ChooseResolution(int value);
     // Switches the screen to the entry on offer, as a full-screen window.
     void ValidateResolution();
+    // Bound to the full-screen switch: full screen or a window at the current size.
+    void SetFullScreen(bool on);
 
 private:
     render::Display* display() const;
     void showCheckmarks(int level) const;
     void showResolution(const render::Resolution& r) const;
+    // Every change is kept in the settings store, to be applied at the next start.
+    void storeChoices(bool sizeToo) const;
 };
 
 }  // namespace tarmac

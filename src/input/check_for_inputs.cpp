@@ -8,13 +8,13 @@
 #include "input/default_bindings.hpp"
 #include "input/driving_keys.hpp"
 #include "input/pause_menu.hpp"
+#include "input/toolkit_submit.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
-#include "platform/ui/standalone_input_module.hpp"
 
 namespace tarmac {
 
@@ -141,7 +141,7 @@ void CheckForInputs::pressSelected(SceneObject& selected) {
     // submit input (the pads' button 16 is, by default) is left to the interface's input
     // module, which clicks the selected button itself: the press must click once, whichever
     // of the two runs first in the frame.
-    const bool toolkitSubmits = toolkitSubmitsThisFrame();
+    const bool toolkitSubmits = toolkitSubmitsThisFrame(eventSystem.get(), engine().service<Input>());
     ui::EventSystem* events = eventSystem.get();
     if (events) events->sendNavigationEvents = false;
     if (selected.name() == kMuteElement) {
@@ -154,15 +154,6 @@ void CheckForInputs::pressSelected(SceneObject& selected) {
         button->press();
     }
     if (events) events->sendNavigationEvents = true;
-}
-
-bool CheckForInputs::toolkitSubmitsThisFrame() const {
-    const ui::EventSystem* events = eventSystem.get();
-    const auto* input = engine().service<Input>();
-    if (!events || !input || !events->sendNavigationEvents) return false;
-    const auto* module = events->object().get<ui::StandaloneInputModule>();
-    return module && module->isActiveAndEnabled() && !module->submitButton.empty() &&
-           input->buttonDown(module->submitButton);
 }
 
 void CheckForInputs::pauseGate() {

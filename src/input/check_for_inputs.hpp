@@ -60,8 +60,6 @@ private:
     void rebuildGamepadNames();
     void pressSelected(SceneObject& selected);
     void pauseGate();
-    // The interface's input module takes this frame's press as a submit of the selection.
-    bool toolkitSubmitsThisFrame() const;
     // Nothing is selected (and some key went down), or the selection is a pause button.
     bool pauseAllowedFrom(const SceneObject* selected, bool anyKeyDown) const;
     // The race scene's page manager shows the pause page or the race view.

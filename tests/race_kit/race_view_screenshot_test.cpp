@@ -140,14 +140,14 @@ TEST_F(RaceViewPicture, PausePageCoversTheRaceWithItsFocusOnResumeAndTellsTheKey
     const Picture pic = shoot("pause");
     ASSERT_FALSE(pic.rgb.empty());
     EXPECT_GT(pic.white(500, 78, 780, 138), 300) << "title";
-    const Vec3 resume = pic.average(495, 170, 515, 210), sound = pic.average(495, 245, 515, 285);
+    const Vec3 resume = pic.average(495, 160, 515, 200), sound = pic.average(495, 225, 515, 265);
     EXPECT_GT(resume.x, 180) << "the focused resume button is amber";
     EXPECT_LT(resume.z, 80);
     EXPECT_GT(sound.z, sound.x) << "the sound switch is not focused";
-    EXPECT_GT(pic.white(500, 170, 780, 210), 150) << "resume label";
-    EXPECT_GT(pic.amber(736, 250, 766, 280), 100) << "the sound switch is on";
-    EXPECT_GT(pic.white(500, 466, 780, 506), 150) << "quit game label";
-    const Vec3 keysBand = pic.average(400, 566, 880, 616), below = pic.average(400, 630, 880, 660);
+    EXPECT_GT(pic.white(500, 160, 780, 200), 150) << "resume label";
+    EXPECT_GT(pic.amber(736, 230, 766, 260), 100) << "the sound switch is on";
+    EXPECT_GT(pic.white(500, 490, 780, 530), 150) << "quit game label";
+    const Vec3 keysBand = pic.average(400, 580, 880, 632), below = pic.average(400, 640, 880, 665);
     EXPECT_GT(keysBand.x + keysBand.y + keysBand.z, below.x + below.y + below.z + 15) << "the keys' lines";
 }
 
