@@ -15,6 +15,7 @@
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/toggle.hpp"
 
 namespace tarmac {
 
@@ -139,19 +140,25 @@ void CheckForInputs::rebuildGamepadNames() {
 void CheckForInputs::pressSelected(SceneObject& selected) {
     // Navigation events stay off while the element acts. A press that is also the interface's
     // submit input (the pads' button 16 is, by default) is left to the interface's input
-    // module, which clicks the selected button itself: the press must click once, whichever
-    // of the two runs first in the frame.
-    const bool toolkitSubmits = toolkitSubmitsThisFrame(eventSystem.get(), engine().service<Input>());
+    // module, which clicks the selected button or flips the selected switch itself: the press
+    // must act once, whichever of the two runs first in the frame.
+    const bool toolkitActs = toolkitSubmitsThisFrame(eventSystem.get(), engine().service<Input>()) &&
+                             (selected.get<ui::Button>() || selected.get<ui::Toggle>());
     ui::EventSystem* events = eventSystem.get();
     if (events) events->sendNavigationEvents = false;
-    if (selected.name() == kMuteElement) {
+    if (toolkitActs) {
+        // Done by the interface this frame.
+    } else if (selected.name() == kMuteElement) {
         if (auto* sound = selected.get<ToggleSoundManager>()) {
             sound->GamePadMuteUnMuteSound();
         } else {
             log().warning("KVR Creator : Mute has no sound toggle to switch");
         }
-    } else if (auto* button = selected.get<ui::Button>(); button && !toolkitSubmits) {
+    } else if (auto* button = selected.get<ui::Button>()) {
         button->press();
+    } else if (auto* toggle = selected.get<ui::Toggle>()) {
+        // A switch (the pause page's sound switch): its click flips it.
+        toggle->toggleValue();
     }
     if (events) events->sendNavigationEvents = true;
 }

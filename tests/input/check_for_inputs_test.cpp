@@ -275,6 +275,42 @@ TEST_F(PollingScene, TheMuteElementIsToggledNotClicked) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(PollingScene, APadValidateFlipsASelectedSoundSwitchOnceWhetherOrNotItIsTheSubmit) {
+    scripted().connectPad("Pad A");
+    auto& audio = scene().create("AudioManager").add<AudioManager>();
+    struct Case {
+        const char* element;  // the pause page's switch, or the settings page's gamepad switch
+        const char* validate;
+    };
+    const Case cases[] = {
+        {"btn_Sound", "Joystick1Button16"},  // the factory Validate is also the toolkit's submit
+        {"btn_Sound", "Joystick1Button3"},
+        {"Mute", "Joystick1Button16"},
+        {"Mute", "Joystick1Button3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " / " + c.validate);
+        store().setString(keys::binding(1, keys::device::Pad, keys::action::Validate), c.validate);
+        polling->updateInputs();
+        SceneObject& element = makeElement(*buttons, c.element, {400, 300});
+        auto& toggle = element.add<ui::Toggle>();
+        toggle.isOn = true;
+        toggle.onValueChanged.addListener([&audio](bool on) { audio.MuteUnmuteAudio(on); });
+        if (std::string_view(c.element) == "Mute") {
+            auto& sound = element.add<ToggleSoundManager>();
+            sound.toggle = &toggle;
+            sound.audioListener = &audio;
+        }
+        events->SetSelectedGameObject(&element);
+        engine.frame();
+        tap(c.validate);
+        EXPECT_FALSE(toggle.isOn) << "flipped once";
+        EXPECT_EQ(store().getFloat(keys::GlobalVolume), 0);
+        element.destroy();
+        engine.frame();
+    }
+}
+
 TEST_F(PollingScene, TheFirstRaceOnAFreshStoreReadsBindingsWrittenLaterInItsCreation) {
     // A new scene in which the polling is created before the bindings exist.
     store().deleteAll();

@@ -269,6 +269,8 @@ TEST_F(RacePages, ThePausePageRestartsTheTrackAndQuitsToTheMenu) {
     press(KeyCode::UpArrow);  // from resume up: the list wraps round to the last buttons
     ASSERT_EQ(world.selectedName(), "btn_QuitGame");
     press(KeyCode::UpArrow);
+    ASSERT_EQ(world.selectedName(), "btn_Controls");
+    press(KeyCode::UpArrow);
     ASSERT_EQ(world.selectedName(), "btn_Quit");
     // Pressed here rather than by key, to see the page it shows before the menu replaces it.
     world.component<ui::Button>("RaceKit/Canvas_MainMenu/Page0/Panel_Pause/btn_Quit")->press();
