@@ -28,6 +28,7 @@ struct Server::Impl {
     ServerCore core;
     ENetHost* host = nullptr;
     std::unique_ptr<net::FaultLink> link;
+    std::unique_ptr<net::LanAnnouncer> announcer;
     std::map<ClientId, ENetPeer*> peers;
     ClientId nextId = 1;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
@@ -106,6 +107,8 @@ Server::Server(ServerOptions options, Log& log) : impl_(std::make_unique<Impl>(s
     m.host->maximumPacketSize = 64 * 1024;
     if (m.options.faults) m.link = std::make_unique<net::FaultLink>(m.options.port, "127.0.0.1", m.host->address.port,
                                                                      *m.options.faults);
+    if (m.options.lanName)
+        m.announcer = std::make_unique<net::LanAnnouncer>(port(), *m.options.lanName, m.options.discoveryPort);
 }
 
 Server::~Server() {
@@ -116,6 +119,8 @@ Server::~Server() {
 std::uint16_t Server::port() const { return impl_->link ? impl_->link->port() : impl_->host->address.port; }
 
 std::uint32_t Server::now() const { return impl_->now(); }
+
+std::uint16_t Server::discoveryPort() const { return impl_->announcer ? impl_->announcer->port() : 0; }
 
 void Server::service(std::uint32_t timeoutMs) {
     Impl& m = *impl_;
@@ -137,6 +142,7 @@ void Server::service(std::uint32_t timeoutMs) {
     }
     enet_host_flush(m.host);
     if (m.link) m.link->pump();
+    if (m.announcer) m.announcer->pump();
     if (!m.pendingStreams.empty()) {
         const auto flushed = std::chrono::steady_clock::now();
         for (const auto& arrived : m.pendingStreams) {

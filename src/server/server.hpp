@@ -14,6 +14,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/net/fault_link.hpp"
+#include "platform/net/lan_discovery.hpp"
 #include "platform/net/protocol.hpp"
 #include "server/server_core.hpp"
 
@@ -29,6 +30,10 @@ struct ServerOptions {
     std::uint32_t peerTimeoutMs = 5000;
     // Test switch: a lossy, slow link in front of the port.
     std::optional<net::FaultSettings> faults;
+    // When set, the server answers local network searches with this name (lan_discovery.hpp)
+    // on `discoveryPort` (0: any free port).
+    std::optional<std::string> lanName;
+    std::uint16_t discoveryPort = net::kDiscoveryPort;
 };
 
 struct ServerStats {
@@ -48,6 +53,8 @@ public:
     Server& operator=(const Server&) = delete;
 
     std::uint16_t port() const;
+    // Where local network searches are answered; 0 without a LAN name.
+    std::uint16_t discoveryPort() const;
     // One round: waits up to `timeoutMs` for traffic, handles all that came, sends the replies.
     void service(std::uint32_t timeoutMs);
     // Rounds until `stop` is set, then disconnects every client.

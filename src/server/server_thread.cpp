@@ -3,7 +3,7 @@
 namespace tarmac::server {
 
 ServerThread::ServerThread(ServerOptions options)
-    : server_(std::make_unique<Server>(std::move(options), log_)), port_(server_->port()) {
+    : server_(std::make_unique<Server>(std::move(options), log_)), port_(server_->port()), discoveryPort_(server_->discoveryPort()) {
     thread_ = std::thread([this] { server_->run(stop_); });
 }
 

@@ -20,11 +20,13 @@ public:
     ServerThread& operator=(const ServerThread&) = delete;
 
     std::uint16_t port() const { return port_; }
+    std::uint16_t discoveryPort() const { return discoveryPort_; }
 
 private:
     Log log_{256, false};
     std::unique_ptr<Server> server_;
     std::uint16_t port_ = 0;
+    std::uint16_t discoveryPort_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -85,6 +85,12 @@ LanAnnouncer::~LanAnnouncer() {
     enet_deinitialize();
 }
 
+std::uint16_t LanAnnouncer::port() const {
+    ENetAddress a{};
+    enet_socket_get_address(impl_->socket, &a);
+    return a.port;
+}
+
 void LanAnnouncer::pump() {
     drain(impl_->socket, [&](const ENetAddress& from, const std::string& text) {
         if (text == discoveryQuestion()) sendText(impl_->socket, from, impl_->answer);

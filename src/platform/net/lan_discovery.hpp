@@ -24,8 +24,10 @@ struct LanGame {
 
 class LanAnnouncer {
 public:
+    // `discoveryPort` 0: any free port (see port()).
     LanAnnouncer(std::uint16_t serverPort, std::string name, std::uint16_t discoveryPort = kDiscoveryPort);
     ~LanAnnouncer();
+    std::uint16_t port() const;
     // Answers every question that arrived.
     void pump();
 
