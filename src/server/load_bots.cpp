@@ -38,7 +38,15 @@ struct ThreadResult {
 };
 
 // The rooms [first, first + count), their players in this thread.
-ThreadResult driveRooms(const BotOptions& options, int first, int count, std::barrier<>* streaming) {
+struct Phase {
+    const std::function<void()>* call;
+    void operator()() const noexcept {
+        if (*call) (*call)();
+    }
+};
+
+ThreadResult driveRooms(const BotOptions& options, int first, int count, std::barrier<Phase>* start,
+                        std::barrier<Phase>* end) {
     ThreadResult result;
     std::vector<Bot> bots(static_cast<std::size_t>(count * options.playersPerRoom));
     net::ClientSettings settings;
@@ -106,7 +114,7 @@ ThreadResult driveRooms(const BotOptions& options, int first, int count, std::ba
         bot.car.velocity = Vec3(20, 0, 0);
         result.inRooms += bot.client->inRoom() ? 1 : 0;
     }
-    streaming->arrive_and_wait();
+    start->arrive_and_wait();
     std::vector<net::NetClient::Traffic> before;
     for (Bot& bot : bots) before.push_back(bot.client->traffic());
     const auto until = Clock::now() + std::chrono::duration<double>(options.seconds);
@@ -114,6 +122,7 @@ ThreadResult driveRooms(const BotOptions& options, int first, int count, std::ba
         pollAll(true);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    end->arrive_and_wait();
     for (std::size_t i = 0; i < bots.size(); ++i) {
         const net::NetClient::Traffic after = bots[i].client->traffic();
         result.bytesSent += after.sent - before[i].sent;
@@ -128,13 +137,14 @@ ThreadResult driveRooms(const BotOptions& options, int first, int count, std::ba
 
 BotReport runBots(const BotOptions& options) {
     const int threads = std::clamp(options.threads, 1, std::max(1, options.rooms));
-    std::barrier<> streaming(threads);
+    std::barrier<Phase> start(threads, Phase{&options.onStreamingStart});
+    std::barrier<Phase> end(threads, Phase{&options.onStreamingEnd});
     std::vector<ThreadResult> results(static_cast<std::size_t>(threads));
     std::vector<std::thread> workers;
     int first = 0;
     for (int t = 0; t < threads; ++t) {
         const int count = options.rooms / threads + (t < options.rooms % threads ? 1 : 0);
-        workers.emplace_back([&, t, first, count] { results[static_cast<std::size_t>(t)] = driveRooms(options, first, count, &streaming); });
+        workers.emplace_back([&, t, first, count] { results[static_cast<std::size_t>(t)] = driveRooms(options, first, count, &start, &end); });
         first += count;
     }
     for (std::thread& w : workers) w.join();

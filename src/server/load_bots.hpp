@@ -17,6 +17,9 @@ struct BotOptions {
     double seconds = 10;   // of streaming, once every room is full
     int threads = 4;
     double setupSeconds = 60;  // to connect and fill the rooms
+    // Called on one bot thread when every room is full and streaming starts, and when it ends.
+    std::function<void()> onStreamingStart;
+    std::function<void()> onStreamingEnd;
 };
 
 struct BotReport {

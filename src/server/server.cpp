@@ -11,6 +11,8 @@ namespace tarmac::server {
 namespace {
 
 constexpr std::size_t kMaxStreamSamples = 1 << 20;
+// Events handled between two flushes: small, so that a busy round holds no reply back for long.
+constexpr int kBatch = 64;
 
 std::string addressText(const ENetAddress& a) {
     char host[64] = "?";
@@ -130,8 +132,7 @@ void Server::service(std::uint32_t timeoutMs) {
     }
     ENetEvent event;
     int got = enet_host_service(m.host, &event, timeoutMs);
-    // A bounded batch, so that the replies of a busy round are not held back for long.
-    for (int handled = 0; got > 0 && handled < 1024; ++handled) {
+    for (int handled = 0; got > 0 && handled < kBatch; ++handled) {
         m.handle(event);
         m.deliver();
         got = enet_host_service(m.host, &event, 0);
