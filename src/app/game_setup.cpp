@@ -10,6 +10,8 @@
 #include "platform/input/sdl/sdl_input.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/blob_shadow.hpp"
+#include "platform/render/default_quality.hpp"
+#include "platform/render/frame_counter_switch.hpp"
 #include "platform/render/gl/gl_install.hpp"
 #include "platform/render/install.hpp"
 #include "platform/render/renderer.hpp"
@@ -92,6 +94,8 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     }
     if (!game.renderer)
         game.renderer = &render::installNullRenderer(engine, {options.width, options.height}, presenting);
+    render::applyStartQualityLevel(engine, options.qualityLevel);
+    render::applyStoredFrameCounter(engine, options.showFps);
     return game;
 }
 
