@@ -1,6 +1,9 @@
 #include "platform/render/default_quality.hpp"
 
+#include <string>
+
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/render/display.hpp"
 #include "platform/render/quality.hpp"
 #include "platform/render/renderer.hpp"
@@ -32,10 +35,15 @@ void applyStartQualityLevel(Engine& engine, std::optional<int> override) {
     if (!level)
         if (auto* store = engine.service<SettingsStore>()) {
             auto* renderer = engine.service<Renderer>();
-            level = storedOrMeasuredQualityLevel(*store, [renderer](int l) -> std::optional<double> {
-                if (!renderer) return std::nullopt;
-                return renderer->measureFrameCost(l);
+            std::string measured;
+            level = storedOrMeasuredQualityLevel(*store, [&](int l) -> std::optional<double> {
+                const std::optional<double> cost = renderer ? renderer->measureFrameCost(l) : std::nullopt;
+                if (cost) measured += " " + std::string(qualityLevel(l).name) + " " + std::to_string(*cost * 1e3) + " ms";
+                return cost;
             });
+            if (!measured.empty() && level)
+                engine.log().info("Quality level " + std::string(qualityLevel(*level).name) +
+                                  " chosen by the warm-up (" + measured.substr(1) + ")");
         }
     if (level) display->setQualityLevel(clampQualityLevel(*level));
 }

@@ -14,9 +14,9 @@ class SettingsStore;
 namespace tarmac::render {
 
 inline constexpr std::string_view kQualityLevelKey = "Display_QualityLevel";
-// What the warm-up's frame may cost at the chosen level: room for a 60 Hz frame with the
-// game's own work beside the drawing.
-inline constexpr double kWarmUpBudgetSeconds = 0.006;
+// What the warm-up's load (about the shading of a race view) may cost at the chosen level: a
+// 60 Hz frame.
+inline constexpr double kWarmUpBudgetSeconds = 1.0 / 60;
 
 // Seconds the warm-up frame takes at a level; nothing when it cannot be measured.
 using FrameCostProbe = std::function<std::optional<double>(int level)>;

@@ -172,9 +172,13 @@ void GlRenderer::present() {
 }
 
 std::optional<double> GlRenderer::measureFrameCost(int level) {
+    // A quarter of the screen's pixels, for a quarter of the buffers' memory: the cost of
+    // shading grows with the pixels, so four times this one is the screen's.
     const TargetSize size = screenSize();
+    constexpr double kShare = 4;
     RenderTarget target;
-    if (!target.ensure(size.width, size.height, qualityLevel(level).multisampling)) return std::nullopt;
+    if (!target.ensure(std::max(size.width / 2, 1), std::max(size.height / 2, 1), qualityLevel(level).multisampling))
+        return std::nullopt;
     // About as many shaded layers as a race view has where the road, the ground, the cars and
     // the sky overlap.
     constexpr int kLayers = 4, kRuns = 5;
@@ -208,7 +212,7 @@ std::optional<double> GlRenderer::measureFrameCost(int level) {
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return runs[runs.size() / 2] * kShare;
 }
 
 bool GlRenderer::saveScreenshot(const std::string& path) {
