@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The race view benchmark as the figures are quoted: 1280x720 under Xvfb, Mesa's software
-# renderer with two threads, pinned to two cores. Arguments go to bench_race_view
+# renderer with two threads, pinned to two cores. Arguments go to race_view_frames
 # (--tracks, --players, --quality, --frames, --warmup). RUNS=N repeats the whole table.
 set -euo pipefail
 build=${BUILD:-build}
-bin="$build/bench/render/bench_race_view"
+bin="$build/bench/render/race_view_frames"
 [ -x "$bin" ] || { echo "no $bin: configure with -DTARMAC_BUILD_BENCH=ON and build it" >&2; exit 1; }
 cores=${CORES:-0,1}
 for ((run = 1; run <= ${RUNS:-1}; run++)); do

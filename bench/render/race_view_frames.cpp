@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         } else if (a == "--frames") o.frames = std::max(1, std::stoi(v));
         else if (a == "--warmup") o.warmup = std::max(0, std::stoi(v));
         else {
-            std::fprintf(stderr, "usage: bench_race_view [--tracks A,B] [--players 1,2] [--quality Low|Medium|High] "
+            std::fprintf(stderr, "usage: race_view_frames [--tracks A,B] [--players 1,2] [--quality Low|Medium|High] "
                                  "[--frames N] [--warmup N]\n");
             return 2;
         }
