@@ -59,8 +59,8 @@ TEST(FrameCounterPicture, ShowFpsPutsLightFiguresOnADarkPanelInTheTopRightCorner
     unsigned char* rgb = stbi_load(file.c_str(), &width, &height, &channels, 3);
     ASSERT_NE(rgb, nullptr);
     int light = 0, dark = 0;
-    for (int y = 6; y < 30; ++y)
-        for (int x = width - 200; x < width - 6; ++x) {
+    for (int y = 1; y < 20; ++y)
+        for (int x = width - 200; x < width - 1; ++x) {
             const unsigned char* p = rgb + (static_cast<std::size_t>(y) * width + x) * 3;
             light += p[0] > 200 && p[1] > 200;
             dark += p[0] < 40 && p[1] < 40 && p[2] < 40;

@@ -60,7 +60,8 @@ std::string FrameCounter::text() const {
 void FrameCounter::draw(ui::DrawList& out, TargetSize screen) const {
     const std::string t = text();
     if (t.empty()) return;
-    constexpr float advance = 4 * kPixel, margin = 6, pad = 4;
+    // Above the interface's corner buttons, which start some 20 pixels down.
+    constexpr float advance = 4 * kPixel, margin = 1, pad = 2;
     const float width = static_cast<float>(t.size()) * advance - kPixel + 2 * pad;
     const float height = 5 * kPixel + 2 * pad;
     const float x0 = static_cast<float>(screen.width) - margin - width, y0 = margin;

@@ -50,7 +50,7 @@ TEST(FrameCounter, DrawsAPanelInTheTopRightCornerWithItsTextInside) {
     EXPECT_GT(panel.x0, 1000);  // right half, near the edge
     EXPECT_LT(panel.x1, 1280);
     EXPECT_GE(panel.y0, 0);
-    EXPECT_LT(panel.y1, 60);
+    EXPECT_LE(panel.y1, 20);  // above the corner buttons of the race view
     for (std::size_t i = 1; i < list.quads.size(); ++i) {
         const ui::UiRect& r = list.quads[i].rect;
         EXPECT_TRUE(r.x0 >= panel.x0 && r.x1 <= panel.x1 && r.y0 >= panel.y0 && r.y1 <= panel.y1) << "quad " << i;
