@@ -54,7 +54,8 @@ protected:
 };
 
 TEST_F(StoredQuality, AFreshStoreGetsTheMeasuredLevelAndAStoredOneIsKeptUnmeasured) {
-    FakeProbe slow{{0.004, 0.009, 0.02}, {}};
+    const double budget = kWarmUpBudgetSeconds;
+    FakeProbe slow{{0.9 * budget, 1.5 * budget, 3 * budget}, {}};
     EXPECT_EQ(storedOrMeasuredQualityLevel(store(), slow.probe()), 0);
     EXPECT_EQ(store().getInt(kQualityLevelKey), 0);
 
