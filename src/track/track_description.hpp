@@ -21,6 +21,8 @@ inline constexpr int kMaxPoints = 500;
 inline constexpr float kMaxCoordinate = 1000.0f;    // metres from the origin, on each axis
 inline constexpr float kMaxRouteLength = 2000.0f;   // metres through the control points
 inline constexpr float kMinPointSpacing = 0.1f;     // metres between neighbouring control points
+// Metres between two passes of the road, one over the other, that make a bridge.
+inline constexpr float kBridgeClearance = 0.8f;
 
 struct ControlPoint {
     Vec3 position{0};

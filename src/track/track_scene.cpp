@@ -223,9 +223,26 @@ struct Builder {
         objects.push_back(std::move(o));
     }
 
+    // Whether another pass of the road runs above or below near the place `distance` along the
+    // line: a car respawned from there could be sent to a checkpoint on the other pass.
+    bool nearAnotherPass(float distance) const {
+        const TrackSample& here = at(distance);
+        for (const auto& s : line.samples) {
+            const float along = std::abs(s.distance - here.distance);
+            if (std::min(along, line.length - along) < kPassSeparation) continue;
+            const float dx = s.position.x - here.position.x, dz = s.position.z - here.position.z;
+            if (std::abs(s.position.y - here.position.y) > kBridgeClearance && dx * dx + dz * dz < kPassSeparation * kPassSeparation)
+                return true;
+        }
+        return false;
+    }
+
     void checkpoints() {
+        const float spacing = line.length / static_cast<float>(track.checkpoints);
         for (int i = 0; i < track.checkpoints; ++i) {
-            const float d = startDistance + line.length * (static_cast<float>(i) + 0.5f) / static_cast<float>(track.checkpoints);
+            float d = startDistance + spacing * (static_cast<float>(i) + 0.5f);
+            // Off a bridge and the road below it, within half a spacing on.
+            for (float step = 0; step < spacing * 0.5f && nearAnotherPass(d); step += 1.0f) d += 1.0f;
             const TrackSample& s = at(d);
             json o = object(std::to_string(i + 1), s.position + s.up * 0.05f, facing(s.tangent, s.up));
             o["tag"] = kCheckpointTag;

@@ -249,6 +249,28 @@ TEST_F(TrackScene, ABridgeCarriesOnePassOverTheOtherOnPillarsClearOfIt) {
     EXPECT_GT(feet, 0);
 }
 
+TEST_F(TrackScene, NoCheckpointLiesWhereABridgeCrossesTheRoad) {
+    json doc = figureOfEight(1.8f, true);
+    test::QuietLog quiet;
+    auto track = quiet.read(doc);
+    ASSERT_TRUE(track) << quiet.errors();
+    // Aim the first of two checkpoints at the top of the bridge.
+    const Centerline line = sampleCenterline(*track);
+    const auto top = std::max_element(line.samples.begin(), line.samples.end(),
+                                      [](const auto& a, const auto& b) { return a.position.y < b.position.y; });
+    track->checkpoints = 2;
+    track->startOffset = top->distance - line.length * 0.25f;
+    load(buildTrackScene(*track, {.kitTemplate = ""}));
+    auto checkpoint = engine.scene().find("1");
+    ASSERT_TRUE(checkpoint);
+    const Vec3 p = checkpoint->transform().position();
+    EXPECT_GT(glm::length(Vec3(p.x, 0, p.z)), kPassSeparation * 0.9f) << p.x << ", " << p.z;
+    // Still on the road: moved along it, not off it.
+    float nearest = 1e9f;
+    for (const auto& s : line.samples) nearest = std::min(nearest, glm::distance(s.position, p));
+    EXPECT_LT(nearest, 0.3f);
+}
+
 TEST_F(TrackScene, ADropHasABarrierAndASlopeToTheGroundAndACliffARockFace) {
     struct Case {
         const char* side;
