@@ -91,7 +91,7 @@ TEST(RaceCommand, WhatTheContentRefusesFailsBeforeTheRaceWithOneLine) {
     const std::string missing = (dir / "missing").string();
     const std::vector<Case> cases{
         {{"--track", "Speedway", "--cars", "99"},
-         "tarmac race: --cars: the car index of slot 0 needs a whole number from 0 to 3, got \"99\"\n"},
+         "tarmac race: --cars: the car index of slot 0 needs a whole number from 0 to 5, got \"99\"\n"},
         {{"--track", "Speedway", "--cars", "0,1,2,3,0"},
          "tarmac race: --cars gives 5 car indices, but the car data has car lists for 4 grid slots\n"},
         {{"--track", "Speedway", "--results-json", missing + "/board.json"},
