@@ -169,7 +169,7 @@ struct NetClient::Impl {
 void NetClient::Impl::onMessage(const Message& m) {
     switch (kindOf(m)) {
     case Kind::Welcome:
-        clock.sample(nowMs(), read<double>(m, field::time, 0), nowMs());
+        clock.provisional(read<double>(m, field::time, 0), nowMs());
         state = ConnectionState::Connected;
         events.push_back(event::ConnectedToServer{});
         break;
