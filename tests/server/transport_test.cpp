@@ -160,7 +160,9 @@ TEST(Transport, AVanishedClientIsDroppedWithinItsTimeoutAndItsRoomTold) {
     const auto vanished = std::chrono::steady_clock::now();
     ASSERT_TRUE(net.until([&] { return a.got<event::PlayerLeft>(); }));
     const auto took = std::chrono::steady_clock::now() - vanished;
-    EXPECT_LT(took, std::chrono::milliseconds(options.peerTimeoutMs + 1000));
+    // The timeout runs from the first unanswered ping (ENet pings every 500 ms) and is seen at
+    // its first resend: the stated bound is the timeout plus 1.5 s.
+    EXPECT_LT(took, std::chrono::milliseconds(options.peerTimeoutMs + 1500));
     EXPECT_EQ(a.all<event::PlayerLeft>()[0].nickname, "Ghost");
     EXPECT_EQ(a.net.players().size(), 1u);
 }

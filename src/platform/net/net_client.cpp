@@ -393,7 +393,10 @@ NetClient::~NetClient() {
 
 bool NetClient::connect(const ClientSettings& settings, const std::string& nickname) {
     Impl& m = *impl_;
-    if (m.host) disconnect(), m.closeHost();
+    if (m.peer) enet_peer_disconnect_now(m.peer, 0);  // a new connection replaces the old one at once
+    m.closeHost();
+    m.clearRoom();
+    m.inLobby = false;
     m.settings = settings;
     m.nickname = nickname;
     m.refusal.clear();
