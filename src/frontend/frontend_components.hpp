@@ -17,6 +17,7 @@
 #include "frontend/select_on_show.hpp"
 #include "frontend/toggle_sound_manager.hpp"
 #include "frontend/track_selection.hpp"
+#include "frontend/show_fps_toggle.hpp"
 #include "frontend/ui_buttons.hpp"
 #include "platform/data/component_registry.hpp"
 
@@ -27,6 +28,7 @@ inline void registerFrontendComponents(ComponentRegistry& registry) {
     registry.add<objStamp>();
     registry.add<AudioManager>();
     registry.add<ToggleSoundManager>();
+    registry.add<ShowFpsToggle>();
     registry.add<ManageAudio>();
     registry.add<MainMenu>();
     registry.add<CarSelection>();
