@@ -26,6 +26,8 @@ std::string usage() {
            "  --show-fps         show frames per second and frame time in a corner\n"
            "  --server HOST:PORT the room server to play online on (kept for the next start;\n"
            "                     default 127.0.0.1:27960)\n"
+           "  --host             host on the local network: a room server runs inside the game on\n"
+           "                     UDP port 27960, found by the other players' games on port 27961\n"
            "  --data-dir DIR     where settings and logs live (default $XDG_DATA_HOME/tarmac,\n"
            "                     or the TARMAC_DATA_DIR environment variable)\n";
 }
@@ -65,6 +67,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 if (net::parseServerAddress(*v, &problem)) o.server = *v;
                 else r.error = "--server: " + problem;
             }
+        } else if (a == "--host") {
+            o.host = true;
         } else if (a == "--frames") {
             if (number(1, kMostFrames, n)) o.frames = static_cast<int>(n);
         } else if (a == "--seed") {

@@ -8,6 +8,7 @@
 #include "app/demo_scene.hpp"
 #include "app/game_components.hpp"
 #include "app/game_setup.hpp"
+#include "app/host_server.hpp"
 #include "app/output_path.hpp"
 #include "app/race_run.hpp"
 #include "platform/net/server_address.hpp"
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
     Engine& engine = *game.engine;
     if (options.server)
         if (auto* store = engine.service<SettingsStore>()) store->setString(net::kServerAddressKey, *options.server);
+    std::unique_ptr<server::ServerThread> hosted;
+    if (options.host) {
+        hosted = app::hostOnLocalNetwork(engine);
+        if (!hosted) return 1;
+    }
     if (!enterFirstScene(engine, options.scene)) {
         std::fprintf(stderr, "tarmac: could not start scene \"%s\" (see the log above)\n", options.scene.c_str());
         return 1;
