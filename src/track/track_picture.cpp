@@ -18,7 +18,6 @@ constexpr float kShadow = 0.6f;         // metres of drop shadow beyond the edge
 constexpr float kMargin = 0.08f;        // of the picture, round the map
 constexpr int kStartCells = 4;          // chequer squares across the road
 
-
 // A float canvas. Layers are painted opaque (overlapping discs do not pile up) and laid
 // over the picture once, at their own opacity.
 struct Canvas {
@@ -32,8 +31,10 @@ struct Canvas {
         if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<std::size_t>(y) * width + x] = c;
     }
     void disc(Vec2 centre, float radius, Color c) {
-        const int x0 = static_cast<int>(std::floor(centre.x - radius)), x1 = static_cast<int>(std::ceil(centre.x + radius));
-        const int y0 = static_cast<int>(std::floor(centre.y - radius)), y1 = static_cast<int>(std::ceil(centre.y + radius));
+        const int x0 = static_cast<int>(std::floor(centre.x - radius)),
+                  x1 = static_cast<int>(std::ceil(centre.x + radius));
+        const int y0 = static_cast<int>(std::floor(centre.y - radius)),
+                  y1 = static_cast<int>(std::ceil(centre.y + radius));
         const float r2 = radius * radius;
         for (int y = std::max(0, y0); y <= std::min(height - 1, y1); ++y)
             for (int x = std::max(0, x0); x <= std::min(width - 1, x1); ++x) {
@@ -72,8 +73,8 @@ struct Canvas {
 // World (x, z) seen from above, x to the right and z up the picture, fitted into a box.
 struct MapView {
     Vec2 min{0}, max{0};
-    float scale = 1;   // pixels a metre
-    Vec2 origin{0};    // pixel of (min.x, max.z)
+    float scale = 1;  // pixels a metre
+    Vec2 origin{0};   // pixel of (min.x, max.z)
 
     Vec2 toPixel(Vec3 world) const { return origin + Vec2(world.x - min.x, max.y - world.z) * scale; }
 
@@ -157,7 +158,8 @@ TrackPicture drawTrackBackdrop(const TrackDescription& track, int width, int hei
     const Vec3 top = Vec3(track.look.skyTop) * 0.55f;
     const Vec3 bottom = Vec3(track.look.ground) * 0.35f;
     for (int y = 0; y < h; ++y) {
-        const Color row(glm::mix(Color(top, 1), Color(bottom, 1), static_cast<float>(y) / static_cast<float>(h - 1 > 0 ? h - 1 : 1)));
+        const Color row(glm::mix(Color(top, 1), Color(bottom, 1),
+                                 static_cast<float>(y) / static_cast<float>(h - 1 > 0 ? h - 1 : 1)));
         for (int x = 0; x < w; ++x) canvas.pixels[static_cast<std::size_t>(y) * w + x] = row;
     }
     const Centerline line = centerlineOf(track);

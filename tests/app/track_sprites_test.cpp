@@ -1,12 +1,13 @@
 // The track pictures offered to scene data as sprites: every track scene of the scene list has
 // its map and its page background, by name; other names give nothing.
+#include "track/track_sprites.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/game_components.hpp"
 #include "platform/data/asset_library.hpp"
 #include "platform/ui/sprite.hpp"
 #include "support/game_world.hpp"
-#include "track/track_sprites.hpp"
 
 namespace tarmac::test {
 namespace {

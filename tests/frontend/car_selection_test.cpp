@@ -88,8 +88,10 @@ TEST(CarSelectionStep, WrapsRoundTheSlotsList) {
         CarPage world(c.cars);
         world.frames(1);
         world.selection->ListOfCars[1].currentCarSelection = c.from;
-        if (c.forward) world.selection->NextCar(1);
-        else world.selection->lastCar(1);
+        if (c.forward)
+            world.selection->NextCar(1);
+        else
+            world.selection->lastCar(1);
         world.expectShowsChoice(1, c.expected);
         world.frames(1);
         EXPECT_EQ(world.shown(1), "Car" + std::to_string(c.expected)) << "the old car is gone";
