@@ -10,8 +10,9 @@ namespace tarmac::track {
 
 namespace {
 
-// Drawn at twice the size, then halved: smooth edges without a rasteriser.
-constexpr int kSupersample = 2;
+// The map is drawn at twice the size, then halved: smooth edges without a rasteriser. The
+// backdrop, faint and large, is drawn at its size.
+constexpr int kMapSupersample = 2;
 constexpr float kSampleSpacing = 0.5f;  // metres between the discs that paint the road
 constexpr float kEdge = 0.35f;          // metres of light edge on each side
 constexpr float kShadow = 0.6f;         // metres of drop shadow beyond the edge
@@ -50,18 +51,18 @@ struct Canvas {
         }
     }
 
-    TrackPicture halved() const {
+    TrackPicture reduced(int factor) const {
         TrackPicture out;
-        out.width = width / kSupersample;
-        out.height = height / kSupersample;
+        out.width = width / factor;
+        out.height = height / factor;
         out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < out.width; ++x) {
                 Color sum{0};
-                for (int sy = 0; sy < kSupersample; ++sy)
-                    for (int sx = 0; sx < kSupersample; ++sx)
-                        sum += pixels[static_cast<std::size_t>(y * kSupersample + sy) * width + x * kSupersample + sx];
-                sum /= static_cast<float>(kSupersample * kSupersample);
+                for (int sy = 0; sy < factor; ++sy)
+                    for (int sx = 0; sx < factor; ++sx)
+                        sum += pixels[static_cast<std::size_t>(y * factor + sy) * width + x * factor + sx];
+                sum /= static_cast<float>(factor * factor);
                 for (int k = 0; k < 4; ++k)
                     out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + k] =
                         static_cast<std::uint8_t>(std::lround(std::clamp(sum[k], 0.0f, 1.0f) * 255.0f));
@@ -142,18 +143,18 @@ Color TrackPicture::pixel(int x, int y) const {
 }
 
 TrackPicture drawTrackMap(const TrackDescription& track, int width, int height) {
-    const int w = std::max(1, width) * kSupersample, h = std::max(1, height) * kSupersample;
+    const int w = std::max(1, width) * kMapSupersample, h = std::max(1, height) * kMapSupersample;
     Canvas canvas(w, h, Color(Vec3(track.look.ground), 1));
     const Centerline line = centerlineOf(track);
     if (line.samples.size() >= 3) {
         const MapView view = MapView::fit(line, Vec2(0), Vec2(static_cast<float>(w), static_cast<float>(h)));
         paintRoad(canvas, track, line, view, 1.0f);
     }
-    return canvas.halved();
+    return canvas.reduced(kMapSupersample);
 }
 
 TrackPicture drawTrackBackdrop(const TrackDescription& track, int width, int height) {
-    const int w = std::max(1, width) * kSupersample, h = std::max(1, height) * kSupersample;
+    const int w = std::max(1, width), h = std::max(1, height);
     Canvas canvas(w, h, Color(0, 0, 0, 1));
     const Vec3 top = Vec3(track.look.skyTop) * 0.55f;
     const Vec3 bottom = Vec3(track.look.ground) * 0.35f;
@@ -169,7 +170,7 @@ TrackPicture drawTrackBackdrop(const TrackDescription& track, int width, int hei
         const MapView view = MapView::fit(line, boxOrigin, Vec2(static_cast<float>(w) * 0.64f, static_cast<float>(h)));
         paintRoad(canvas, track, line, view, 0.45f);
     }
-    return canvas.halved();
+    return canvas.reduced(1);
 }
 
 }  // namespace tarmac::track
