@@ -2,7 +2,6 @@
 // display points with their names, and the track page with the track's picture and its lock,
 // checked region by region. The pictures stay in the test's folder for a look.
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 
 #include <filesystem>
