@@ -6,26 +6,33 @@
 
 namespace tarmac::app {
 
-std::vector<std::size_t> carsPerSlot(TemplateLibrary& templates) {
-    std::vector<std::size_t> sizes;
+std::vector<std::vector<std::string>> carsPerSlot(TemplateLibrary& templates) {
+    std::vector<std::vector<std::string>> slots;
     const SceneObject* data = templates.find("InventoryCar");
     const auto* inventory = data ? data->get<InventoryCar>() : nullptr;
-    if (!inventory) return sizes;
-    for (const ItemCar& slot : inventory->inventoryItem) sizes.push_back(slot.Cars.size());
-    return sizes;
+    if (!inventory) return slots;
+    for (const ItemCar& slot : inventory->inventoryItem) {
+        auto& names = slots.emplace_back();
+        for (const auto& car : slot.Cars) names.push_back(car ? car->name() : "(none)");
+    }
+    return slots;
 }
 
-std::string carChoiceProblem(const std::vector<int>& choices, const std::vector<std::size_t>& carsPerSlot) {
+std::string carChoiceProblem(const std::vector<int>& choices, const std::vector<std::vector<std::string>>& carsPerSlot) {
     if (carsPerSlot.empty()) return {};
     if (choices.size() > carsPerSlot.size())
         return "--cars gives " + std::to_string(choices.size()) + " car indices, but the car data has car lists for " +
                std::to_string(carsPerSlot.size()) + " grid slots";
     for (std::size_t slot = 0; slot < choices.size(); ++slot) {
-        if (carsPerSlot[slot] == 0)
+        const auto& cars = carsPerSlot[slot];
+        if (cars.empty())
             return "--cars: slot " + std::to_string(slot) + " has no car to choose from (its list in the car data is empty)";
-        const std::string what = "--cars: the car index of slot " + std::to_string(slot);
-        if (choices[slot] < 0 || static_cast<std::size_t>(choices[slot]) >= carsPerSlot[slot])
-            return rangeMessage(what, 0, carsPerSlot[slot] - 1, std::to_string(choices[slot]));
+        if (choices[slot] >= 0 && static_cast<std::size_t>(choices[slot]) < cars.size()) continue;
+        std::string list;
+        for (std::size_t i = 0; i < cars.size(); ++i) list += (i ? ", " : "") + std::to_string(i) + " " + cars[i];
+        return rangeMessage("--cars: the car index of slot " + std::to_string(slot), 0, cars.size() - 1,
+                            std::to_string(choices[slot])) +
+               "; slot " + std::to_string(slot) + "'s cars are " + list;
     }
     return {};
 }

@@ -1,7 +1,6 @@
 #pragma once
 // `--cars`: the stored car choice of a grid slot is an index into that slot's car list, and
 // the race trusts it, so the command line refuses an index outside the list before storing it.
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,12 +10,13 @@ class TemplateLibrary;
 
 namespace tarmac::app {
 
-// The number of cars in each grid slot's list, from the car data (the "InventoryCar"
+// The names of the cars in each grid slot's list, from the car data (the "InventoryCar"
 // template the tracks use); empty when there is no car data.
-std::vector<std::size_t> carsPerSlot(TemplateLibrary& templates);
+std::vector<std::vector<std::string>> carsPerSlot(TemplateLibrary& templates);
 
 // Empty when every choice names a car of its slot's list; otherwise the message, with the
-// range. Without car data there is nothing to check (the race reports the missing data).
-std::string carChoiceProblem(const std::vector<int>& choices, const std::vector<std::size_t>& carsPerSlot);
+// range and the slot's cars by index. Without car data there is nothing to check (the race
+// reports the missing data).
+std::string carChoiceProblem(const std::vector<int>& choices, const std::vector<std::vector<std::string>>& carsPerSlot);
 
 }  // namespace tarmac::app

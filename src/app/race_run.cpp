@@ -13,6 +13,7 @@
 #include "app/game_setup.hpp"
 #include "app/output_path.hpp"
 #include "app/track_file_scene.hpp"
+#include "app/track_name.hpp"
 #include "platform/core/core.hpp"
 #include "platform/data/template_library.hpp"
 #include "platform/render/renderer.hpp"
@@ -132,6 +133,12 @@ bool storeHoldsRaceChoices(const SettingsStore& store, const RaceOptions& o) {
     return holds;
 }
 
+void applyLaps(Engine& engine, const RaceOptions& options) {
+    if (options.laps)
+        if (auto lapObject = engine.scene().find("StartLine_lapCounter"))
+            if (auto* lap = lapObject.get<LapCounter>()) lap->lapNumber = *options.laps;
+}
+
 RaceResult runRace(Engine& engine, const RaceOptions& options) {
     RaceResult result;
     result.track = options.track;
@@ -139,9 +146,7 @@ RaceResult runRace(Engine& engine, const RaceOptions& options) {
     auto& recorder = engine.scene().create("RaceRecorder").add<RaceRecorder>();
     recorder.autopilot = options.autopilot;
     Ref<RaceRecorder> watch = &recorder;
-    if (options.laps)
-        if (auto lapObject = engine.scene().find("StartLine_lapCounter"))
-            if (auto* lap = lapObject.get<LapCounter>()) lap->lapNumber = *options.laps;
+    applyLaps(engine, options);
 
     const double bound = options.timeLimit > 0 ? options.timeLimit : 60.0 + 150.0 * (options.laps ? *options.laps : 3);
     const double start = engine.time().time;
@@ -232,6 +237,8 @@ GameSetupOptions raceSetup(const RaceOptions& o) {
     setup.dataDir = o.dataDir;
     setup.seed = o.seed;
     setup.fixedFrameDuration = 0.02;  // one physics step per frame
+    setup.qualityLevel = o.qualityLevel;
+    setup.showFps = o.showFps;
     // A headless run prints its result board; what went wrong still shows (a settings store
     // that cannot keep the choices, a track that does not load).
     setup.logFrom = o.headless ? LogLevel::Warning : LogLevel::Debug;
@@ -248,6 +255,13 @@ int runRaceCommand(Game& game, RaceOptions o) {
             return 2;
         }
         o.track = added.sceneName;
+    } else {
+        const TrackMatch match = matchTrackName(o.track, engine);
+        if (match.scene.empty()) {
+            std::fprintf(stderr, "tarmac race: --track: %s\n", match.problem.c_str());
+            return 2;
+        }
+        o.track = match.scene;
     }
     if (auto* templates = engine.service<TemplateLibrary>()) {
         if (const std::string problem = carChoiceProblem(o.cars, carsPerSlot(*templates)); !problem.empty()) {
@@ -269,6 +283,9 @@ int runRaceCommand(Game& game, RaceOptions o) {
         else std::fprintf(stderr, "tarmac race: could not load the track \"%s\"\n", o.track.c_str());
         return 1;
     }
+    // Before the race's first frame, which writes "Lap 1/N" from the lap counter; windowed
+    // and screenshot races as well as headless ones.
+    applyLaps(engine, o);
 
     if (o.screenshot) {
         for (int i = 0; i < (o.frames > 0 ? o.frames : 5); ++i) engine.frame();

@@ -40,6 +40,9 @@ void storeRaceChoices(SettingsStore& store, const RaceOptions& options);
 // True when the store holds those keys as the options give them (the race reads them there).
 bool storeHoldsRaceChoices(const SettingsStore& store, const RaceOptions& options);
 
+// Gives the loaded track's lap counter the laps of `--laps`, if given; before the first frame.
+void applyLaps(Engine& engine, const RaceOptions& options);
+
 // Runs frames until every car has finished or the bound is reached. The track scene must be
 // loaded; with `autopilot` player cars are handed to their CPU drivers once the race is set up.
 RaceResult runRace(Engine& engine, const RaceOptions& options);

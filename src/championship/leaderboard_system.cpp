@@ -1,5 +1,7 @@
 #include "championship/leaderboard_system.hpp"
 
+#include <cctype>
+
 #include <fmt/format.h>
 
 #include "championship/leaderboard_text.hpp"
@@ -7,6 +9,7 @@
 #include "championship/shown_track.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/input/input.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/standalone_input_module.hpp"
@@ -120,10 +123,14 @@ std::string LeaderboardSystem::currentLetter() const {
 }
 
 void LeaderboardSystem::AddLetter() {
-    if (!txt_PlayerName || !checkWheel()) return;
+    if (!checkWheel()) return;
+    appendLetter(currentLetter());
+}
+
+void LeaderboardSystem::appendLetter(const std::string& letter) {
+    if (!txt_PlayerName) return;
     std::string& name = txt_PlayerName->text;
     if (static_cast<long long>(ui::utf8Length(name)) >= MaxLetter) return;
-    const std::string letter = currentLetter();
     // A comma would split the stored record: such a wheel entry types nothing.
     if (letter.find(',') != std::string::npos) {
         if (!reported_.commaInWheel)
@@ -135,6 +142,41 @@ void LeaderboardSystem::AddLetter() {
     name += letter.empty() ? std::string(" ") : letter;
 }
 
+std::optional<std::string> LeaderboardSystem::wheelEntryFor(char32_t typed) const {
+    std::string exact, upper;
+    ui::appendUtf8(exact, typed);
+    ui::appendUtf8(upper, typed < 128 ? static_cast<char32_t>(std::toupper(static_cast<int>(typed))) : typed);
+    // A typed space stands for the wheel's space, the empty entry, as on the wheel.
+    if (typed == U' ') exact.clear();
+    for (const std::string& entry : arrChara)
+        if (entry == exact) return entry;
+    for (const std::string& entry : arrChara)
+        if (entry == upper) return entry;
+    return std::nullopt;
+}
+
+void LeaderboardSystem::Update() {
+    // The keyboard types on the name entry as the wheel does, while the name field shows:
+    // characters of the wheel only (lower case finds the wheel's capitals), Backspace deletes.
+    if (validated_ || !txt_PlayerName || !txt_PlayerName->object().activeInHierarchy()) return;
+    auto* input = engine().service<Input>();
+    if (!input) return;
+    if (!textInputAsked_) {
+        input->setTextInputActive(true);
+        textInputAsked_ = true;
+    }
+    const std::string_view typed = input->typedText();
+    for (std::size_t at = 0; at < typed.size();)
+        if (const auto entry = wheelEntryFor(ui::decodeUtf8(typed, at))) appendLetter(*entry);
+    if (input->wentDown(KeyCode::Backspace)) SupprLetter();
+}
+
+void LeaderboardSystem::OnDisable() {
+    if (!textInputAsked_) return;
+    if (auto* input = engine().service<Input>()) input->setTextInputActive(false);
+    textInputAsked_ = false;
+}
+
 void LeaderboardSystem::SupprLetter() {
     if (!txt_PlayerName) return;
     std::string& name = txt_PlayerName->text;
@@ -144,7 +186,10 @@ void LeaderboardSystem::SupprLetter() {
 
 void LeaderboardSystem::Validate() {
     auto* store = engine().service<SettingsStore>();
-    if (!store) return;
+    // One run, one record: a second press of Validate (the button keeps the focus) stores
+    // nothing more.
+    if (!store || validated_) return;
+    validated_ = true;
     const std::string key = keys::trackLeaderboard(scene().name());
     const std::string name = PlayerName();
     std::string value = store->getString(key);

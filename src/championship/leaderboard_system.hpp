@@ -1,7 +1,8 @@
 #pragma once
 // The time-trial leaderboard: after a run the player types a name on a rotating letter wheel
-// and validates, which appends the run to the track's stored list; in the main menu the list
-// of the shown track is displayed, fastest first.
+// (or types it on the keyboard) and validates once, which appends the run to the track's
+// stored list; in the main menu the list of the shown track is displayed, fastest first.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class LeaderboardSystem : public Component {
     static void describeMethods(MethodList<LeaderboardSystem>& m);
 
     void Start() override;
+    void Update() override;
+    void OnDisable() override;
 
     // Shows the run's time ("CurrentScore").
     void InitPlayerScore();
@@ -56,7 +59,7 @@ class LeaderboardSystem : public Component {
     // Appends the current letter to the name; deletes the name's last character.
     void AddLetter();
     void SupprLetter();
-    // Appends the run to the running track's leaderboard.
+    // Appends the run to the running track's leaderboard, once per run.
     void Validate();
     // Fills the leaderboard page for the track the main menu shows.
     void UpdateLeaderboard();
@@ -71,6 +74,12 @@ class LeaderboardSystem : public Component {
 private:
     int wheelSize() const { return static_cast<int>(arrChara.size()); }
     bool checkWheel();
+    // Appends one wheel entry to the name, as AddLetter does with the current one.
+    void appendLetter(const std::string& letter);
+    // The wheel entry a typed character stands for, if any.
+    std::optional<std::string> wheelEntryFor(char32_t typed) const;
+    bool validated_ = false;
+    bool textInputAsked_ = false;
 
     // Scene-authoring problems are told once per component, not every press.
     struct Reported {

@@ -22,6 +22,7 @@ constexpr float kFadeOutRate = 0.01f;
 void ManageAudio::describe(FieldList<ManageAudio>& f) {
     f.field<&ManageAudio::list_Sounds>("list_Sounds");
     f.field<&ManageAudio::list_AudioSource>("list_AudioSource");
+    f.field<&ManageAudio::b_FadeInOnStart>("b_FadeInOnStart");
 }
 
 void ManageAudio::describeMethods(MethodList<ManageAudio>& m) {
@@ -35,6 +36,12 @@ void ManageAudio::Awake() {
     _audio = get<AudioSource>();
     if (_audio) AudioRefVolume = _audio->volume;
     else log().warning("KVR Creator : ManageAudio on " + object().name() + " needs an AudioSource on its object");
+}
+
+void ManageAudio::Start() {
+    if (!b_FadeInOnStart || !_audio) return;
+    _audio->volume = 0;
+    audioFadeIn();
 }
 
 void ManageAudio::stopFades() {

@@ -22,6 +22,8 @@ class ManageAudio : public Component {
     float AudioRefVolume = 1;
     std::vector<std::shared_ptr<const AudioClip>> list_Sounds;
     std::vector<Ref<AudioSource>> list_AudioSource;
+    // The scene's music or ambience: silent at the start, then faded in to its volume.
+    bool b_FadeInOnStart = false;
 
     // A fade ends this close to its end volume.
     static constexpr float kFadeMargin = 0.05f;
@@ -30,6 +32,7 @@ class ManageAudio : public Component {
     static void describeMethods(MethodList<ManageAudio>& m);
 
     void Awake() override;
+    void Start() override;
 
     void audioFadeIn();
     void audioFadeOut();

@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "frontend/menu_manager.hpp"
 #include "frontend/toggle_sound_manager.hpp"
 #include "input/binding_model.hpp"
 #include "input/default_bindings.hpp"
+#include "input/driving_keys.hpp"
 #include "input/pause_menu.hpp"
 #include "input/toolkit_submit.hpp"
 #include "platform/core/engine.hpp"
@@ -13,6 +15,7 @@
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/toggle.hpp"
 
 namespace tarmac {
 
@@ -60,6 +63,7 @@ void CheckForInputs::updateInputs() {
     inputValidateJoystick2 = readBinding(*store, 2, BindingDevice::Pad, BindingAction::Validate);
     inputPauseJoystick1 = readBinding(*store, 1, BindingDevice::Pad, BindingAction::Pause);
     inputPauseJoystick2 = readBinding(*store, 2, BindingDevice::Pad, BindingAction::Pause);
+    escapeBound = escapeBoundToAnAction(*store);
 }
 
 KeyCode CheckForInputs::firstDownNamed(std::initializer_list<std::string_view> names) const {
@@ -104,7 +108,20 @@ void CheckForInputs::Update() {
     const KeyCode pause = FindThePauseKeyCodeUpdate();
     if (pause == KeyCode::P || isButtonBinding(keyName(pause))) {
         if (pauseAllowedFrom(selected, anyKeyDown)) pauseGate();
+        return;
     }
+
+    // 4. Escape, the desktop's pause key: opens the pause page of a race and closes it again,
+    // whatever has the focus, unless a player drives with it. Other pages (the remapping
+    // screen over the pause page, say) and scenes without a race (the menus) keep it.
+    if (input->wentDown(KeyCode::Escape) && !escapeBound && scene().find("PauseManager") && onPauseOrRaceView())
+        pauseGate();
+}
+
+bool CheckForInputs::onPauseOrRaceView() const {
+    const SceneObject* canvas = scene().find("Canvas_MainMenu").get();
+    const auto* pages = canvas ? canvas->get<Menu_Manager>() : nullptr;
+    return pages && (pages->CurrentPage == kOfflinePausePage || pages->CurrentPage == kRaceViewPage);
 }
 
 bool CheckForInputs::pauseAllowedFrom(const SceneObject* selected, bool anyKeyDown) const {
@@ -123,19 +140,25 @@ void CheckForInputs::rebuildGamepadNames() {
 void CheckForInputs::pressSelected(SceneObject& selected) {
     // Navigation events stay off while the element acts. A press that is also the interface's
     // submit input (the pads' button 16 is, by default) is left to the interface's input
-    // module, which clicks the selected button itself: the press must click once, whichever
-    // of the two runs first in the frame.
-    const bool toolkitSubmits = toolkitSubmitsThisFrame(eventSystem.get(), engine().service<Input>());
+    // module, which clicks the selected button or flips the selected switch itself: the press
+    // must act once, whichever of the two runs first in the frame.
+    const bool toolkitActs = toolkitSubmitsThisFrame(eventSystem.get(), engine().service<Input>()) &&
+                             (selected.get<ui::Button>() || selected.get<ui::Toggle>());
     ui::EventSystem* events = eventSystem.get();
     if (events) events->sendNavigationEvents = false;
-    if (selected.name() == kMuteElement) {
+    if (toolkitActs) {
+        // Done by the interface this frame.
+    } else if (selected.name() == kMuteElement) {
         if (auto* sound = selected.get<ToggleSoundManager>()) {
             sound->GamePadMuteUnMuteSound();
         } else {
             log().warning("KVR Creator : Mute has no sound toggle to switch");
         }
-    } else if (auto* button = selected.get<ui::Button>(); button && !toolkitSubmits) {
+    } else if (auto* button = selected.get<ui::Button>()) {
         button->press();
+    } else if (auto* toggle = selected.get<ui::Toggle>()) {
+        // A switch (the pause page's sound switch): its click flips it.
+        toggle->toggleValue();
     }
     if (events) events->sendNavigationEvents = true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Menu and pause polling (on "Check_GamepadInputs"): a gamepad player's bound Validate button
 // presses the selected plain interface button, and a player's bound Pause button or the key
-// "P" opens the pause page. Only the pad Validate and Pause bindings of players 1 and 2 are
-// read; the interface toolkit's own navigation does the rest.
+// "P" opens the pause page; in a race, Escape opens and closes it. Only the pad Validate and
+// Pause bindings of players 1 and 2 are read (and whether a keyboard binding took Escape);
+// the interface toolkit's own navigation does the rest.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ class CheckForInputs : public Component {
     // The result board and its score entry page: while one is shown, pause does not open.
     Ref<SceneObject> obj_Result;
     Ref<SceneObject> obj_SaveYourScore;
+    // A player has bound Escape to a keyboard action: it does not pause then.
+    bool escapeBound = false;
 
     static void describe(FieldList<CheckForInputs>& f);
     static void describeMethods(MethodList<CheckForInputs>& m);
@@ -41,7 +44,7 @@ class CheckForInputs : public Component {
     void Start() override;
     void Update() override;
 
-    // Reloads the four pad bindings from the store.
+    // Reloads the four pad bindings from the store, and whether Escape is bound.
     void updateInputs();
     // The first key, in key-code order, that went down this frame and is a player's pad
     // Validate binding; None when there is none.
@@ -59,6 +62,8 @@ private:
     void pauseGate();
     // Nothing is selected (and some key went down), or the selection is a pause button.
     bool pauseAllowedFrom(const SceneObject* selected, bool anyKeyDown) const;
+    // The race scene's page manager shows the pause page or the race view.
+    bool onPauseOrRaceView() const;
 };
 
 }  // namespace tarmac

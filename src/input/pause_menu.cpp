@@ -52,7 +52,9 @@ void openPauseMenu(const Component& from, const SceneObject* canvas, ui::EventSy
         closePauseMenu(from, canvas);
         return;
     }
-    showPauseTarget(from, canvas, eventSystem, kOfflinePausePage, "btn_Sound");
+    // Resume first, so that Return (or the pad's Validate) goes back to the race rather than
+    // switching the sound off.
+    showPauseTarget(from, canvas, eventSystem, kOfflinePausePage, "btn_Resume");
     if (SceneObject* pause = from.scene().find("PauseManager").get()) pauseGame(*pause);
 }
 

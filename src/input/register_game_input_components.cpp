@@ -2,11 +2,13 @@
 
 #include "input/check_for_inputs.hpp"
 #include "input/default_inputs_values.hpp"
+#include "input/driving_keys.hpp"
 #include "input/init_mobile_inputs.hpp"
 #include "input/input_menu_page.hpp"
 #include "input/mobile_buttons.hpp"
 #include "input/mobile_init_after_pause.hpp"
 #include "input/pause_mobile.hpp"
+#include "input/quit_game.hpp"
 #include "input/setup_default_inputs.hpp"
 #include "input/setup_inputs.hpp"
 #include "input/update_car_setting_in_ui.hpp"
@@ -25,6 +27,8 @@ void registerGameInputComponents(ComponentRegistry& registry) {
     registry.add<SetupInputs>();
     registry.add<UpdateCarSettingInUI>();
     registry.add<InputMenuPage>();
+    registry.add<DrivingKeys>();
+    registry.add<QuitGame>();
 }
 
 }  // namespace tarmac

@@ -89,7 +89,7 @@ CarController* Game_Manager::createCar(const SceneObject& source, SceneObject* s
 
 void Game_Manager::createArcadeCars() {
     const auto* store = engine().service<SettingsStore>();
-    const int players = store ? store->getInt(keys::HowManyPlayers) : 0;
+    const int players = storedHowManyPlayers(engine());
     for (int i = 0; i < howManyCarsInRace; ++i) {
         const SceneObject* source = carTemplate(i, store ? store->getInt(keys::carLastSelection(i)) : 0);
         if (!source) continue;
@@ -150,8 +150,10 @@ void Game_Manager::storeChampionshipDifficulty() {
 Sequence Game_Manager::I_InitGame() {
     const GameMode mode = storedGameMode(engine());
     if (auto* store = engine().service<SettingsStore>()) {
+        // The choices as the race reads them: a fresh store's absent keys at their defaults.
         log().info(fmt::format("Game mode : {} | HowManyPlayers : {} | DifficultyChoise : {} | Cars : {} {} {} {}",
-                               store->getString(keys::WhichGameMode), store->getInt(keys::HowManyPlayers),
+                               store->hasKey(keys::WhichGameMode) ? store->getString(keys::WhichGameMode) : keys::mode::Arcade,
+                               storedHowManyPlayers(engine()),
                                store->getInt(keys::DifficultyChoise), store->getInt(keys::carLastSelection(0)),
                                store->getInt(keys::carLastSelection(1)), store->getInt(keys::carLastSelection(2)),
                                store->getInt(keys::carLastSelection(3))));

@@ -16,7 +16,14 @@ GameMode gameModeNamed(std::string_view text) {
 
 GameMode storedGameMode(const Engine& engine) {
     const auto* store = engine.service<SettingsStore>();
-    return store ? gameModeNamed(store->getString(keys::WhichGameMode)) : GameMode::Unknown;
+    if (!store) return GameMode::Unknown;
+    if (!store->hasKey(keys::WhichGameMode)) return GameMode::Arcade;
+    return gameModeNamed(store->getString(keys::WhichGameMode));
+}
+
+int storedHowManyPlayers(const Engine& engine) {
+    const auto* store = engine.service<SettingsStore>();
+    return store && store->hasKey(keys::HowManyPlayers) ? store->getInt(keys::HowManyPlayers) : 1;
 }
 
 }  // namespace tarmac

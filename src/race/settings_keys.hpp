@@ -20,6 +20,7 @@ inline constexpr std::string_view WeAreOnTrack = "WeAreOnTrack";                
 inline constexpr std::string_view LastTableLoaded = "LastTableLoaded";           // int: track index
 inline constexpr std::string_view CurrentScore = "CurrentScore";                 // int: milliseconds
 inline constexpr std::string_view LastTimeTrialPlayer = "LastTimeTrialPlayer";   // text
+inline constexpr std::string_view DrivingKeysShown = "DrivingKeysShown";         // int: 1 once the keys were shown
 inline constexpr std::string_view GlobalVolume = "GlobalVolume";                 // float: 0 to 1
 inline constexpr std::string_view ChamionnshipState = "chamionnshipState";       // text
 inline constexpr std::string_view LastOnlineTrack = "LastOnlineTrack";           // int: track index

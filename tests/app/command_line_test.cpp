@@ -2,12 +2,14 @@
 // line; numbers outside their range are refused with the range, never wrapped into it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_options.hpp"
 #include "app/car_choices.hpp"
 #include "app/race_options.hpp"
+#include "app/track_name.hpp"
 
 namespace tarmac::app {
 namespace {
@@ -66,26 +68,56 @@ TEST(RaceCommandLine, NumbersAtTheEndsOfTheirRangesAreTaken) {
 }
 
 TEST(RaceCommandLine, ACarIndexMustNameACarOfItsSlotsList) {
-    const std::vector<std::size_t> lists{4, 4, 2};
+    const std::vector<std::string> four{"Falcon", "Comet", "Hornet", "Spark"};
+    const std::vector<std::vector<std::string>> lists{four, four, {"Falcon", "Comet"}};
     struct Case {
         std::vector<int> cars;
         std::string problem;
     };
+    const std::string slot0 = "; slot 0's cars are 0 Falcon, 1 Comet, 2 Hornet, 3 Spark";
     const std::vector<Case> cases{
         {{}, ""},
         {{3, 3, 1}, ""},
-        {{99}, "--cars: the car index of slot 0 needs a whole number from 0 to 3, got \"99\""},
-        {{0, 0, 2}, "--cars: the car index of slot 2 needs a whole number from 0 to 1, got \"2\""},
-        {{2147483647}, "--cars: the car index of slot 0 needs a whole number from 0 to 3, got \"2147483647\""},
+        {{99}, "--cars: the car index of slot 0 needs a whole number from 0 to 3, got \"99\"" + slot0},
+        {{9, 9}, "--cars: the car index of slot 0 needs a whole number from 0 to 3, got \"9\"" + slot0},
+        {{0, 0, 2},
+         "--cars: the car index of slot 2 needs a whole number from 0 to 1, got \"2\"; slot 2's cars are 0 Falcon, 1 Comet"},
+        {{2147483647}, "--cars: the car index of slot 0 needs a whole number from 0 to 3, got \"2147483647\"" + slot0},
         {{0, 0, 0, 0}, "--cars gives 4 car indices, but the car data has car lists for 3 grid slots"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
         EXPECT_EQ(carChoiceProblem(c.cars, lists), c.problem);
     }
-    EXPECT_EQ(carChoiceProblem({0, 1}, {4, 0}), "--cars: slot 1 has no car to choose from (its list in the car data is empty)");
+    EXPECT_EQ(carChoiceProblem({0, 1}, {four, {}}), "--cars: slot 1 has no car to choose from (its list in the car data is empty)");
     // Without car data the race itself reports what is missing.
     EXPECT_EQ(carChoiceProblem({7}, {}), "");
+}
+
+TEST(RaceCommandLine, ATrackNameMatchesItsSceneWithoutRegardToCase) {
+    const std::vector<std::string> scenes{"Menu", "Speedway", "Hairpins", "speedway2"};
+    const std::vector<std::string> tracks{"Speedway", "Hairpins", "speedway2"};
+    struct Case {
+        std::string asked, scene;
+    };
+    const std::vector<Case> cases{
+        {"Speedway", "Speedway"}, {"speedway", "Speedway"}, {"HAIRPINS", "Hairpins"},
+        {"SpeedWay2", "speedway2"}, {"menu", "Menu"}, {"Speedway ", ""}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.asked + "\"");
+        const TrackMatch match = matchTrackName(c.asked, scenes, tracks);
+        EXPECT_EQ(match.scene, c.scene);
+        EXPECT_EQ(match.problem.empty(), !c.scene.empty());
+    }
+    EXPECT_EQ(matchTrackName("Hairpin", scenes, tracks).problem,
+              "no track named \"Hairpin\" (did you mean \"Hairpins\"?); the tracks are Speedway, Hairpins, speedway2");
+    // Two scenes alike but for case: only the exact name chooses between them.
+    const std::vector<std::string> twins{"Oval", "OVAL"};
+    EXPECT_EQ(matchTrackName("OVAL", twins, twins).scene, "OVAL");
+    EXPECT_EQ(matchTrackName("oval", twins, twins).problem,
+              "no track named \"oval\" (did you mean \"Oval\"?); the tracks are Oval, OVAL");
+    EXPECT_EQ(matchTrackName("oval", {}, {}).problem, "no track named \"oval\"; the content has no tracks");
 }
 
 TEST(GameCommandLine, EachWrongArgumentGivesItsErrorLine) {
@@ -107,6 +139,39 @@ TEST(GameCommandLine, EachWrongArgumentGivesItsErrorLine) {
     EXPECT_EQ(fine.error, "");
     EXPECT_EQ(fine.options.frames, 16777216);
     EXPECT_EQ(fine.options.seed, 18446744073709551615ull);
+}
+
+TEST(BothCommandLines, QualityTakesALevelByItsNameAndShowFpsSwitchesTheCounterOn) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> level;
+        bool showFps;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{}, std::nullopt, false, ""},
+        {{"--quality", "Low"}, 0, false, ""},
+        {{"--quality", "Medium", "--show-fps"}, 1, true, ""},
+        {{"--show-fps", "--quality", "High"}, 2, true, ""},
+        {{"--quality", "high"}, std::nullopt, false, "--quality is Low, Medium or High, got \"high\""},
+        {{"--quality", ""}, std::nullopt, false, "--quality is Low, Medium or High, got \"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const ParseResult game = parseOptions(c.args);
+        EXPECT_EQ(game.error, c.error);
+        std::vector<std::string> raceArgs{"--track", "A"};
+        raceArgs.insert(raceArgs.end(), c.args.begin(), c.args.end());
+        const RaceParse race = parseRaceOptions(raceArgs);
+        EXPECT_EQ(race.error, c.error);
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(game.options.qualityLevel, c.level);
+        EXPECT_EQ(game.options.showFps, c.showFps);
+        EXPECT_EQ(race.options.qualityLevel, c.level);
+        EXPECT_EQ(race.options.showFps, c.showFps);
+    }
+    EXPECT_EQ(parseOptions({"--quality"}).error, "--quality needs Low, Medium or High");
+    EXPECT_EQ(parseRaceOptions({"--track", "A", "--quality"}).error, "--quality needs a value");
 }
 
 }  // namespace

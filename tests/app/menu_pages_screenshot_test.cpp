@@ -11,6 +11,7 @@
 #include "app/game_setup.hpp"
 #include "frontend/car_selection.hpp"
 #include "frontend/main_menu.hpp"
+#include "frontend/main_menu_manage_chooses.hpp"
 #include "frontend/menu_manager.hpp"
 #include "frontend/ui_buttons.hpp"
 #include "platform/render/renderer.hpp"
@@ -96,13 +97,15 @@ protected:
 };
 
 TEST_F(MenuPages, TheCarPageShowsTheCarsOnTheirDisplayPointsWithTheirNames) {
-    store().setInt(keys::HowManyPlayers, 1);
-    store().setString(keys::WhichGameMode, keys::mode::Arcade);
     store().setInt(keys::carLastSelection(0), 1);
+    auto& modes = on<MainMenuManageChooses>("Canvas_MainMenu");
+    modes.Choose_Solo_Or_Multi("Solo");
+    modes.Choose_GameMode("Arcade");
     on<CarSelection>("CheckCarSelection").initCarSelection(1);
     on<Menu_Manager>("Canvas_MainMenu").GoToOtherPageWithHisNumber(3);
     engine().runFrames(20);
     EXPECT_EQ(on<ui::Text>("Canvas_MainMenu/Page3/Panel_P1/Txt_CarName").text, "Comet");
+    EXPECT_FALSE(engine().scene().find("Canvas_MainMenu/Page3/J2")) << "no player 2 in Solo";
     const Picture pic = shoot("car_page.png");
     ASSERT_FALSE(pic.rgb.empty());
     // Player 1's Comet is blue: its body stands above his panel.
@@ -110,6 +113,23 @@ TEST_F(MenuPages, TheCarPageShowsTheCarsOnTheirDisplayPointsWithTheirNames) {
     // The panel's name in white type.
     EXPECT_GT(pic.near(300, 520, 520, 580, {255, 255, 255}, 40), 100) << "the car's name";
     EXPECT_GT(pic.near(1000, 170, 1240, 300, {255, 255, 255}, 40), 100) << "the CPU cars' names";
+    // Where player 2's dark panel would stand, the red kerb shows.
+    EXPECT_LT(pic.near(680, 490, 1060, 570, {12, 20, 40}, 30), 100) << "no second panel";
+}
+
+TEST_F(MenuPages, InMultiPlayer2HasHisPanelUnderHisCar) {
+    store().setInt(keys::carLastSelection(1), 3);
+    auto& modes = on<MainMenuManageChooses>("Canvas_MainMenu");
+    modes.Choose_Solo_Or_Multi("Multi");
+    modes.Choose_GameMode("Arcade");
+    on<CarSelection>("CheckCarSelection").initCarSelection(2);
+    on<Menu_Manager>("Canvas_MainMenu").GoToOtherPageWithHisNumber(3);
+    engine().runFrames(20);
+    EXPECT_EQ(on<ui::Text>("Canvas_MainMenu/Page3/J2/Txt_CarName").text, "Spark");
+    const Picture pic = shoot("car_page_multi.png");
+    ASSERT_FALSE(pic.rgb.empty());
+    EXPECT_GT(pic.near(680, 490, 1060, 570, {12, 20, 40}, 30), 5000) << "player 2's panel";
+    EXPECT_GT(pic.near(780, 520, 960, 560, {255, 255, 255}, 40), 100) << "player 2's car name";
 }
 
 TEST_F(MenuPages, TheTrackPageShowsTheTrackPictureAndALockedTracksMarker) {

@@ -19,7 +19,9 @@
 #include "platform/settings/settings_store.hpp"
 #include "platform/settings/temp_dir.hpp"
 #include "platform/settings/unprivileged.hpp"
+#include "platform/ui/text.hpp"
 #include "race/game_manager.hpp"
+#include "race/lap_counter.hpp"
 #include "race/settings_keys.hpp"
 #include "vehicle/car_controller.hpp"
 
@@ -91,7 +93,8 @@ TEST(RaceCommand, WhatTheContentRefusesFailsBeforeTheRaceWithOneLine) {
     const std::string missing = (dir / "missing").string();
     const std::vector<Case> cases{
         {{"--track", "Speedway", "--cars", "99"},
-         "tarmac race: --cars: the car index of slot 0 needs a whole number from 0 to 3, got \"99\"\n"},
+         "tarmac race: --cars: the car index of slot 0 needs a whole number from 0 to 3, got \"99\"; slot 0's cars are "
+         "0 Falcon, 1 Comet, 2 Hornet, 3 Spark\n"},
         {{"--track", "Speedway", "--cars", "0,1,2,3,0"},
          "tarmac race: --cars gives 5 car indices, but the car data has car lists for 4 grid slots\n"},
         {{"--track", "Speedway", "--results-json", missing + "/board.json"},
@@ -100,6 +103,10 @@ TEST(RaceCommand, WhatTheContentRefusesFailsBeforeTheRaceWithOneLine) {
          "tarmac race: --results-json: cannot write " + dir.path().string() + " (Is a directory)\n"},
         {{"--track", "Speedway", "--screenshot", missing + "/shot.png"},
          "tarmac race: --screenshot: cannot write " + missing + "/shot.png (No such file or directory)\n"},
+        {{"--track", "Speedwya"},
+         "tarmac race: --track: no track named \"Speedwya\" (did you mean \"Speedway\"?); the tracks are Speedway, "
+         "Hairpins, Hillside, Dunes\n"},
+        {{"--track", "moon"}, "tarmac race: --track: no track named \"moon\"; the tracks are Speedway, Hairpins, Hillside, Dunes\n"},
         {{"--track-file", missing + "/oval.json"}, "tarmac race: --track-file: no track file " + missing + "/oval.json\n"},
         {{"--track-file", (dir / "Speedway.json").string()},
          "tarmac race: --track-file: the content already has a scene named \"Speedway\"; give the file another name\n"},
@@ -208,6 +215,39 @@ TEST(RaceCommand, ATrackFileFromAnywhereRacesAsTheShippedTrack) {
     const RaceRun ship = race(with({"--track", "Hairpins", "--results-json", (dir / "shipped.json").string()}));
     EXPECT_EQ(ship.exitCode, 0) << ship.err;
     EXPECT_EQ(boardOf(dir / "designer.json"), boardOf(dir / "shipped.json"));
+}
+
+// What a player types: the track's name in any case, and laps that the race shows from its
+// first frame, in a race that is looked at (a screenshot's) as in a headless one.
+TEST(RaceCommand, TheTrackNameIsMatchedWithoutCaseAndTheLapsReachTheRaceView) {
+    test::TempDir dir;
+    struct Case {
+        std::string track;
+        std::vector<std::string> more;
+    };
+    const std::vector<Case> cases{
+        {"speedway", {"--headless", "--time-limit", "1"}},
+        {"HAIRPINS", {"--screenshot", (dir / "shot.png").string(), "--frames", "3"}},  // in a window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.track);
+        std::vector<std::string> args{"--track", c.track, "--laps", "5", "--data-dir", (dir / "data").string()};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const RaceParse parsed = parseRaceOptions(args);
+        ASSERT_EQ(parsed.error, "");
+        Game game = createGame(raceSetup(parsed.options), registerGameComponents);
+        testing::internal::CaptureStdout();
+        const int exitCode = runRaceCommand(game, parsed.options);
+        testing::internal::GetCapturedStdout();
+        EXPECT_NE(exitCode, 2);
+        auto* manager = Game_Manager::instance.get();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(manager->lapcounter);
+        EXPECT_EQ(manager->lapcounter->lapNumber, 5);
+        const auto* lapText = manager->Player1LapCounter ? manager->Player1LapCounter->get<ui::Text>() : nullptr;
+        ASSERT_NE(lapText, nullptr);
+        EXPECT_EQ(lapText->text, "Lap 1/5");
+    }
 }
 
 TEST(RaceCommand, ABrokenTrackFileIsRefusedWithTheTrackReadersMessages) {

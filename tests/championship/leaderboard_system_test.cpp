@@ -183,9 +183,11 @@ TEST_F(LeaderboardScene, ValidatingAppendsTheRunToTheRunningTracksList) {
     board.Validate();
     EXPECT_EQ(stored(), "AAA,60000,,60000,E,83456,,83456,");
     EXPECT_EQ(store.getString(keys::LastTimeTrialPlayer), "E");
-    // Validating twice appends twice; other tracks are untouched.
+    // A second press of Validate stores the run no second time; other tracks are untouched.
+    board.AddLetter();
     board.Validate();
-    EXPECT_EQ(stored(), "AAA,60000,,60000,E,83456,,83456,E,83456,,83456,");
+    EXPECT_EQ(stored(), "AAA,60000,,60000,E,83456,,83456,");
+    EXPECT_EQ(store.getString(keys::LastTimeTrialPlayer), "E");
     EXPECT_FALSE(store.hasKey(keys::trackLeaderboard("Track_Harbour")));
 }
 

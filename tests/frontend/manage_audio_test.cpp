@@ -144,3 +144,25 @@ TEST_F(MusicFades, TheListedSoundsAndSourcesPlay) {
 
 }  // namespace
 }  // namespace tarmac::test
+
+namespace tarmac::test {
+namespace {
+
+TEST_F(MusicFades, ASceneMusicSetToFadeInOnStartBeginsSilentAndRisesToItsVolume) {
+    SceneObject& o = engine.scene().create("MenuMusic");
+    music = &o.add<AudioSource>();
+    music->clip = clip("music", 2);
+    music->loop = true;
+    music->volume = 0.6f;
+    auto& manage = o.add<ManageAudio>();
+    manage.b_FadeInOnStart = true;
+    engine.frame();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_LT(music->volume, 0.1f) << "not at full volume from the first frame";
+    for (int i = 0; i < 200 && music->volume != 0.6f; ++i) engine.frame();
+    EXPECT_FLOAT_EQ(music->volume, 0.6f);
+    EXPECT_FLOAT_EQ(manage.AudioRefVolume, 0.6f);
+}
+
+}  // namespace
+}  // namespace tarmac::test

@@ -55,11 +55,12 @@ TEST_F(PollingScene, KeyPDuringAnOfflineRaceOpensThePausePageAndPausesOnce) {
     tap("P");
     EXPECT_EQ(pages->CurrentPage, 0);
     ASSERT_NE(selected(), nullptr);
-    EXPECT_EQ(selected()->name(), "btn_Sound");
+    EXPECT_EQ(selected()->name(), "btn_Resume") << "Return goes back to the race, not to the sound switch";
     EXPECT_EQ(module->submitButton, "Submit");
     EXPECT_TRUE(car->b_Pause);
 
-    // The pause page's own selection keeps "P" from toggling the pause back.
+    // A plain button of the pause page keeps "P" from toggling the pause back.
+    events->SetSelectedGameObject(scene().find("btn_Sound").get());
     tap("P");
     EXPECT_TRUE(car->b_Pause);
     EXPECT_EQ(pages->CurrentPage, 0);
@@ -128,8 +129,7 @@ TEST_F(PollingScene, APauseKeyThatReachesAPausedRaceResumesItOnTheRaceView) {
     auto& manager = scene().create("Game_Manager").add<Game_Manager>();
     manager.b_TuningZone = true;
     SceneObject& pausePage = pages->List_GroupCanvas[0]->object();
-    ui::Button& resume = makeButton(pausePage, "btn_Resume", {0, 100});
-    resume.object().setTag("btn_Pause");
+    SceneObject& resume = *scene().find("btn_Resume");
     engine.frame();
     struct Case {
         const char* name;
@@ -146,7 +146,7 @@ TEST_F(PollingScene, APauseKeyThatReachesAPausedRaceResumesItOnTheRaceView) {
         tap("P");
         ASSERT_TRUE(manager.b_Pause);
         ASSERT_EQ(pages->CurrentPage, 0);
-        events->SetSelectedGameObject(c.resumeFocused ? &resume.object() : nullptr);
+        events->SetSelectedGameObject(c.resumeFocused ? &resume : nullptr);
 
         tap(c.press);
         EXPECT_FALSE(manager.b_Pause);
@@ -154,13 +154,13 @@ TEST_F(PollingScene, APauseKeyThatReachesAPausedRaceResumesItOnTheRaceView) {
         EXPECT_EQ(pages->CurrentPage, kRaceViewPage);
         EXPECT_FALSE(pausePage.activeSelf());
 
-        // From the hidden resume button or from nothing, "P" pauses again on the sound button.
+        // From the hidden resume button or from nothing, "P" pauses again on the resume button.
         tap("P");
         EXPECT_TRUE(manager.b_Pause);
         EXPECT_TRUE(car->b_Pause);
         EXPECT_EQ(pages->CurrentPage, 0);
         ASSERT_NE(selected(), nullptr);
-        EXPECT_EQ(selected()->name(), "btn_Sound");
+        EXPECT_EQ(selected()->name(), "btn_Resume");
 
         scene().find("PauseManager")->get<PauseManager>()->PauseGame();
         pages->GoToOtherPageWithHisNumber(kRaceViewPage);
@@ -273,6 +273,42 @@ TEST_F(PollingScene, TheMuteElementIsToggledNotClicked) {
     EXPECT_FALSE(sound.toggle->isOn) << "switched off once";
     EXPECT_EQ(store().getFloat(keys::GlobalVolume), 0);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PollingScene, APadValidateFlipsASelectedSoundSwitchOnceWhetherOrNotItIsTheSubmit) {
+    scripted().connectPad("Pad A");
+    auto& audio = scene().create("AudioManager").add<AudioManager>();
+    struct Case {
+        const char* element;  // the pause page's switch, or the settings page's gamepad switch
+        const char* validate;
+    };
+    const Case cases[] = {
+        {"btn_Sound", "Joystick1Button16"},  // the factory Validate is also the toolkit's submit
+        {"btn_Sound", "Joystick1Button3"},
+        {"Mute", "Joystick1Button16"},
+        {"Mute", "Joystick1Button3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " / " + c.validate);
+        store().setString(keys::binding(1, keys::device::Pad, keys::action::Validate), c.validate);
+        polling->updateInputs();
+        SceneObject& element = makeElement(*buttons, c.element, {400, 300});
+        auto& toggle = element.add<ui::Toggle>();
+        toggle.isOn = true;
+        toggle.onValueChanged.addListener([&audio](bool on) { audio.MuteUnmuteAudio(on); });
+        if (std::string_view(c.element) == "Mute") {
+            auto& sound = element.add<ToggleSoundManager>();
+            sound.toggle = &toggle;
+            sound.audioListener = &audio;
+        }
+        events->SetSelectedGameObject(&element);
+        engine.frame();
+        tap(c.validate);
+        EXPECT_FALSE(toggle.isOn) << "flipped once";
+        EXPECT_EQ(store().getFloat(keys::GlobalVolume), 0);
+        element.destroy();
+        engine.frame();
+    }
 }
 
 TEST_F(PollingScene, TheFirstRaceOnAFreshStoreReadsBindingsWrittenLaterInItsCreation) {

@@ -42,7 +42,10 @@ protected:
         for (int i = 0; i < kPageCount; ++i) {
             SceneObject& page = makeElement(canvas, "Page" + std::to_string(i), {0, 0}, {1280, 720});
             pages.List_GroupCanvas.push_back(&page.add<ui::CanvasGroup>());
-            if (i == 0) makeButton(page, "btn_Sound");
+            if (i == 0) {
+                makeButton(page, "btn_Resume").object().setTag("btn_Pause");
+                makeButton(page, "btn_Sound", {0, 50});
+            }
             if (i == 15) makeButton(page, "btn_ResumeOnline");
             page.setActive(i == kRaceViewPage);
         }

@@ -146,6 +146,22 @@ TEST_F(RemapScreen, EachRefusalLeavesTheBindingAndSaysWhyOnThePlayersLabelForTwo
     }
 }
 
+TEST_F(RemapScreen, AClickBesideTheRowsIsRefusedAndEveryRowShowsItsBinding) {
+    capture("Break", 2);
+    scripted().click(toInput({1260, 700}));  // on no element: the selection goes
+    engine.frame();
+    engine.frame();
+    EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+    EXPECT_FALSE(screen->capturing());
+    EXPECT_EQ(info(2), "Mouse button is not allowed");
+    for (int player = 1; player <= 2; ++player)
+        for (const char* action : kActions) {
+            SCOPED_TRACE(std::string(action) + std::to_string(player));
+            EXPECT_NE(label(action, player), "press key");
+        }
+    EXPECT_EQ(label("Break", 2), "D");
+}
+
 TEST_F(RemapScreen, AnAcceptedKeyIsStoredShownAndLeavesTheOtherRowsAlone) {
     capture("Left", 2);
     tap("J");

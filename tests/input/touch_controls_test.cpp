@@ -189,12 +189,12 @@ protected:
     PauseMobile* pause = nullptr;
 };
 
-TEST_F(OnScreenPause, OfflineItOpensPageZeroOnTheSoundButtonAndPausesTheRace) {
+TEST_F(OnScreenPause, OfflineItOpensPageZeroOnTheResumeButtonAndPausesTheRace) {
     setMode(keys::mode::TimeTrial);
     pause->DisplayUIPauseMenu();
     EXPECT_EQ(pages->CurrentPage, 0);
     ASSERT_NE(selected(), nullptr);
-    EXPECT_EQ(selected()->name(), "btn_Sound");
+    EXPECT_EQ(selected()->name(), "btn_Resume");
     EXPECT_TRUE(car->b_Pause);
 }
 

@@ -47,6 +47,22 @@ TEST_F(InitGame, AuthoredCarsMakeWayForTheChosenOnes) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(slot(i)->object().name(), "Red");
 }
 
+TEST_F(InitGame, AFreshStoreRacesOnePlayerInArcadeOnEachSlotsFirstCar) {
+    carData({{"Red", "Blue"}, {"Green", "Blue"}, {"Gold", "Blue"}, {"Grey", "Blue"}});
+    buildTrack();  // nothing stored: the track was loaded before any menu wrote its choices
+    engine.frame();
+
+    ASSERT_TRUE(manager->b_initDone);
+    const char* expectedNames[] = {"Red", "Green", "Gold", "Grey"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(slot(i), nullptr) << "slot " << i;
+        EXPECT_EQ(slot(i)->object().name(), expectedNames[i]);
+        EXPECT_EQ(cpu(slot(i)), i > 0) << "slot " << i;
+    }
+    EXPECT_FALSE(p2Hud->activeSelf());
+    EXPECT_TRUE(engine.log().contains("Game mode : Arcade | HowManyPlayers : 1 | DifficultyChoise : 0 | Cars : 0 0 0 0"));
+}
+
 struct PlayersCase {
     int players;
     bool slot1Cpu;
@@ -207,8 +223,9 @@ TEST_F(InitGame, AStartLineBuiltAfterTheManagerIsStillFound) {
     EXPECT_TRUE(counter.startTimer);
 }
 
-TEST_F(InitGame, NoModeCreatesNoCar) {
+TEST_F(InitGame, AStoredTextThatNamesNoModeCreatesNoCar) {
     carData({{"Red"}});
+    storeChoices("Drift", 1);
     buildTrack();
     engine.frame();
     EXPECT_TRUE(manager->b_initDone);

@@ -1,5 +1,5 @@
 // The stored game mode read as one of the four modes: exact texts only, anything else (and no
-// store at all) is no mode.
+// store at all) is no mode; a store the menu has not written yet reads as Arcade.
 #include "race/game_mode.hpp"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ TEST(GameMode, EachStoredTextNamesItsModeAndNoOtherTextNamesOne) {
     Engine engine{EngineOptions{.logToStderr = false}};
     EXPECT_EQ(storedGameMode(engine), GameMode::Unknown) << "without a settings store";
     SettingsStore& store = engine.provide(SettingsStore::openInMemory(engine.log()));
-    EXPECT_EQ(storedGameMode(engine), GameMode::Unknown) << "nothing stored yet";
+    EXPECT_EQ(storedGameMode(engine), GameMode::Arcade) << "nothing stored yet";
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.text + "\"");
         EXPECT_EQ(gameModeNamed(c.text), c.mode);

@@ -56,21 +56,16 @@ TEST_F(RacePages, PauseFromTheKeyboardFreezesTheRaceAndTheResumeButtonLetsItGo) 
     world.seconds(0.5);
     press(KeyCode::P);
     EXPECT_EQ(world.currentPage(), 0);
-    EXPECT_EQ(world.selectedName(), "btn_Sound");
+    EXPECT_EQ(world.selectedName(), "btn_Resume");
     ASSERT_TRUE(world.manager()->b_Pause);
     const float frozen = world.lapCounter()->Timer;
     world.seconds(1);
     EXPECT_EQ(world.lapCounter()->Timer, frozen);
-    press(KeyCode::P);  // the pause page is open: nothing happens
-    EXPECT_TRUE(world.manager()->b_Pause);
 
-    press(KeyCode::UpArrow);
-    EXPECT_EQ(world.selectedName(), "btn_Resume");
     press(KeyCode::Return);
     EXPECT_EQ(world.currentPage(), 5);
     EXPECT_FALSE(world.manager()->b_Pause);
     EXPECT_GT(world.lapCounter()->Timer, frozen);
-    EXPECT_TRUE(world.shown("RaceKit/Canvas_MobileButtons"));
 
     // The resume button keeps the focus; the pause key still opens the pause page from it.
     press(KeyCode::P);
@@ -80,12 +75,11 @@ TEST_F(RacePages, PauseFromTheKeyboardFreezesTheRaceAndTheResumeButtonLetsItGo) 
 
 TEST_F(RacePages, APauseKeyOnTheFocusedResumeButtonGoesBackToTheRaceView) {
     startRace();
-    // The keyboard's pause key and player 1's factory pad Pause button.
-    for (KeyCode key : {KeyCode::P, KeyCode::Joystick1Button9}) {
+    // The keyboard's pause keys and player 1's factory pad Pause button.
+    for (KeyCode key : {KeyCode::P, KeyCode::Escape, KeyCode::Joystick1Button9}) {
         SCOPED_TRACE(std::string(keyName(key)));
         press(KeyCode::P);
         ASSERT_TRUE(world.manager()->b_Pause);
-        press(KeyCode::UpArrow);
         ASSERT_EQ(world.selectedName(), "btn_Resume");
 
         press(key);
@@ -97,14 +91,13 @@ TEST_F(RacePages, APauseKeyOnTheFocusedResumeButtonGoesBackToTheRaceView) {
         world.seconds(0.5);
         EXPECT_GT(world.lapCounter()->Timer, running) << "the race clock runs again";
 
-        // The next pause key opens the pause page again, on the sound switch.
-        press(KeyCode::P);
+        // The same key opens the pause page again, on the resume button.
+        press(key);
         EXPECT_TRUE(world.manager()->b_Pause);
         EXPECT_EQ(world.currentPage(), 0);
-        EXPECT_EQ(world.selectedName(), "btn_Sound");
+        EXPECT_EQ(world.selectedName(), "btn_Resume");
 
-        press(KeyCode::UpArrow);  // back to the race through the resume button
-        press(KeyCode::Return);
+        press(KeyCode::Return);  // back to the race through the resume button
         ASSERT_FALSE(world.manager()->b_Pause);
         ASSERT_EQ(world.currentPage(), 5);
     }
@@ -118,6 +111,7 @@ TEST_F(RacePages, ThePausePagesSoundSwitchSetsTheStoredAndTheMasterVolume) {
     EXPECT_FLOAT_EQ(audio.masterVolume(), 1);
 
     press(KeyCode::P);
+    press(KeyCode::DownArrow);
     ASSERT_EQ(world.selectedName(), "btn_Sound");
     const auto* sound = world.component<ui::Toggle>("RaceKit/Canvas_MainMenu/Page0/Panel_Pause/btn_Sound");
     ASSERT_TRUE(sound && sound->isOn);
@@ -223,10 +217,44 @@ TEST_F(RacePages, TimeTrialRacesOneCarAndStoresTheNameTypedOnTheWheel) {
     EXPECT_EQ(world.selectedName(), "btn_Restart");
 }
 
+TEST_F(RacePages, TheTimeTrialNameIsTypedOnTheKeyboardAndAValidatePressedTwiceStoresItOnce) {
+    startRace({.mode = keys::mode::TimeTrial, .players = 1, .cars = {0}});
+    world.store().setInt(keys::CurrentScore, 61000);
+    finish(0, 61.0f, 1);
+    world.manager()->RaceIsFinished();
+    world.seconds(2.2);
+    ASSERT_EQ(world.currentPage(), 9);
+    auto name = [&] { return world.component<ui::Text>(path(kEntry, "Field_Name/Txt_PlayerName"))->text; };
+    ASSERT_EQ(name(), "-");
+
+    // Letters and digits of the wheel, in either case, and its space; the rest types nothing.
+    world.scripted().type("jo,\u00e9 7");
+    world.frames(2);
+    EXPECT_EQ(name(), "JO 7");
+    press(KeyCode::Backspace);
+    EXPECT_EQ(name(), "JO ");
+    world.scripted().type("kxyz");  // five characters at most
+    world.frames(2);
+    EXPECT_EQ(name(), "JO KX");
+    press(KeyCode::Return);  // the wheel's current letter still adds, up to the same limit
+    EXPECT_EQ(name(), "JO KX");
+
+    press(KeyCode::DownArrow);
+    press(KeyCode::DownArrow);
+    ASSERT_EQ(world.selectedName(), "btn_Validate");
+    press(KeyCode::Return);
+    press(KeyCode::Return);
+    EXPECT_EQ(world.store().getString(keys::trackLeaderboard("Speedway")), "JO KX,61000,,61000,");
+    world.scripted().type("q");  // the entry is closed
+    world.frames(2);
+    EXPECT_EQ(name(), "JO KX");
+}
+
 TEST_F(RacePages, ThePausePageRestartsTheTrackAndQuitsToTheMenu) {
     startRace();
     Ref<Game_Manager> first = world.manager();
     press(KeyCode::P);
+    press(KeyCode::DownArrow);
     press(KeyCode::DownArrow);
     EXPECT_EQ(world.selectedName(), "btn_RestartRace");
     press(KeyCode::Return);
@@ -238,7 +266,10 @@ TEST_F(RacePages, ThePausePageRestartsTheTrackAndQuitsToTheMenu) {
     EXPECT_FALSE(world.manager()->b_Pause) << "a restarted race is not paused";
 
     press(KeyCode::P);
-    press(KeyCode::UpArrow);  // from the sound switch up past resume: the list wraps round
+    press(KeyCode::UpArrow);  // from resume up: the list wraps round to the last buttons
+    ASSERT_EQ(world.selectedName(), "btn_QuitGame");
+    press(KeyCode::UpArrow);
+    ASSERT_EQ(world.selectedName(), "btn_Controls");
     press(KeyCode::UpArrow);
     ASSERT_EQ(world.selectedName(), "btn_Quit");
     // Pressed here rather than by key, to see the page it shows before the menu replaces it.

@@ -1,11 +1,13 @@
 // The race kit through the real renderer: the race view at the start of a race, for one player
-// and for two, and the Arcade result board, checked region by region. Skipped without a window.
+// and for two, the Arcade result board, the remapping screen over a pause and the menu's
+// settings page, checked region by region. Skipped without a window.
 // When TARMAC_RACE_KIT_SHOTS names a folder, the pictures are also kept there to look at.
 #include <stb_image.h>
 
 #include <cstdlib>
 
 #include "platform/render/renderer.hpp"
+#include "platform/ui/button.hpp"
 #include "race_kit/race_kit_world.hpp"
 
 namespace tarmac::race_kit_test {
@@ -131,7 +133,7 @@ TEST_F(RaceViewPicture, ResultBoardShowsItsTitleRowsAndTheFocusedRestartButton) 
     EXPECT_GT(menu.z, menu.x);
 }
 
-TEST_F(RaceViewPicture, PausePageCoversTheRaceWithItsFocusOnTheSoundSwitch) {
+TEST_F(RaceViewPicture, PausePageCoversTheRaceWithItsFocusOnResumeAndTellsTheKeys) {
     ASSERT_TRUE(world.load("Speedway"));
     world.frames(30);
     world.scripted().tap(KeyCode::P);
@@ -139,13 +141,16 @@ TEST_F(RaceViewPicture, PausePageCoversTheRaceWithItsFocusOnTheSoundSwitch) {
     ASSERT_EQ(world.currentPage(), 0);
     const Picture pic = shoot("pause");
     ASSERT_FALSE(pic.rgb.empty());
-    EXPECT_GT(pic.white(500, 168, 780, 228), 300) << "title";
-    const Vec3 sound = pic.average(495, 330, 515, 380), resume = pic.average(495, 256, 515, 306);
-    EXPECT_GT(sound.x, 180) << "the focused sound switch is amber";
-    EXPECT_LT(sound.z, 80);
-    EXPECT_GT(resume.z, resume.x) << "resume is not focused";
-    EXPECT_GT(pic.white(500, 256, 760, 306), 150) << "resume label";
-    EXPECT_GT(pic.amber(736, 340, 766, 370), 100) << "the sound switch is on";
+    EXPECT_GT(pic.white(500, 78, 780, 138), 300) << "title";
+    const Vec3 resume = pic.average(495, 150, 515, 190), sound = pic.average(495, 215, 515, 255);
+    EXPECT_GT(resume.x, 180) << "the focused resume button is amber";
+    EXPECT_LT(resume.z, 80);
+    EXPECT_GT(sound.z, sound.x) << "the sound switch is not focused";
+    EXPECT_GT(pic.white(500, 150, 780, 190), 150) << "resume label";
+    EXPECT_GT(pic.amber(738, 222, 764, 248), 100) << "the sound switch is on";
+    EXPECT_GT(pic.white(500, 480, 780, 520), 150) << "quit game label";
+    const Vec3 keysBand = pic.average(400, 575, 880, 625), below = pic.average(400, 640, 880, 670);
+    EXPECT_GT(keysBand.x + keysBand.y + keysBand.z, below.x + below.y + below.z + 15) << "the keys' lines";
 }
 
 TEST_F(RaceViewPicture, TimeTrialNameEntryShowsTheTimeTheWheelAndTheFocusedAddButton) {
@@ -170,6 +175,43 @@ TEST_F(RaceViewPicture, TimeTrialNameEntryShowsTheTimeTheWheelAndTheFocusedAddBu
     EXPECT_LT(current.z, 110);
     EXPECT_GT(add.x, 180) << "the add button has the focus";
     EXPECT_GT(previous.z, previous.x);
+}
+
+TEST_F(RaceViewPicture, ThePausePagesControlsOpenTheRemappingScreenOverTheRace) {
+    ASSERT_TRUE(world.load("Speedway"));
+    world.frames(30);
+    world.scripted().tap(KeyCode::P);
+    world.frames(4);
+    ASSERT_EQ(world.currentPage(), 0);
+    world.component<ui::Button>("RaceKit/Canvas_MainMenu/Page0/Panel_Pause/btn_Controls")->press();
+    world.frames(20);
+    ASSERT_EQ(world.currentPage(), 8);
+    const Picture pic = shoot("race_remapping");
+    ASSERT_FALSE(pic.rgb.empty());
+    EXPECT_GT(pic.white(440, 20, 840, 64), 300) << "title";
+    EXPECT_GT(pic.amber(180, 72, 480, 104), 200) << "player 1's head";
+    EXPECT_GT(pic.amber(800, 72, 1100, 104), 200) << "player 2's head";
+    EXPECT_GT(pic.white(56, 174, 616, 206), 200) << "player 1's first row";
+    EXPECT_GT(pic.white(676, 174, 1236, 206), 200) << "player 2's first row";
+    // The keyboard display hides the pad-only rows: nothing is written where they would be.
+    EXPECT_EQ(pic.white(40, 446, 620, 580), 0);
+    const Vec3 focus = pic.average(190, 118, 230, 154);
+    EXPECT_GT(focus.x, 180) << "player 1's controller button has the focus";
+}
+
+TEST_F(RaceViewPicture, TheMenusSettingsPageShowsTheVolumeTheQualityAndItsButtons) {
+    ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
+    world.frames(2);
+    world.component<Menu_Manager>("Canvas_MainMenu")->GoToOtherPageWithHisNumber(5);
+    world.frames(20);
+    const Picture pic = shoot("menu_settings");
+    ASSERT_FALSE(pic.rgb.empty());
+    EXPECT_GT(pic.white(500, 36, 780, 84), 300) << "title";
+    EXPECT_GT(pic.amber(600, 152, 900, 168), 2000) << "the volume slider full";
+    EXPECT_GT(pic.amber(850, 296, 910, 303), 150) << "the mark under the current quality";
+    EXPECT_EQ(pic.amber(610, 296, 670, 303), 0) << "no mark under the others";
+    EXPECT_GT(pic.white(380, 580, 540, 610), 100) << "the controls button's label";
+    EXPECT_GT(pic.white(740, 580, 900, 610), 50) << "the back button's label";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ constexpr float kMenuClickSeconds = 0.06f;
 constexpr float kMusicBeat = 0.5f;
 constexpr int kMusicBars = 4;
 constexpr float kMusicSeconds = kMusicBeat * 4 * kMusicBars;
+constexpr float kAmbienceSeconds = 6.0f;
 
 std::size_t samplesFor(float seconds, int rate) { return static_cast<std::size_t>(seconds * static_cast<float>(rate)); }
 
@@ -224,6 +225,29 @@ AudioClip synthMusicLoop(int rate) {
     return finish(clip_names::kMusic, std::move(out), rate, 0.8f);
 }
 
+AudioClip synthAmbienceLoop(int rate) {
+    const std::size_t n = samplesFor(kAmbienceSeconds, rate);
+    synth::Noise noise(71);
+    // Wind: deep filtered noise; a far crowd: a band of noise above it. Both filters and both
+    // swells wrap round the loop, so it has no seam.
+    std::vector<float> wind = noise.block(n);
+    synth::lowPassCircular(wind, 320.0f, rate);
+    synth::lowPassCircular(wind, 320.0f, rate);
+    std::vector<float> crowd = noise.block(n);
+    synth::highPassCircular(crowd, 350.0f, rate);
+    synth::lowPassCircular(crowd, 1400.0f, rate);
+    synth::normalise(wind, 1.0f);
+    synth::normalise(crowd, 1.0f);
+    std::vector<float> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float phase = kTwoPi * timeAt(i, rate) / kAmbienceSeconds;
+        const float windSwell = 0.65f + 0.35f * std::sin(phase);
+        const float crowdSwell = 0.55f + 0.45f * std::sin(2.0f * phase + 1.3f);
+        out[i] = 0.75f * windSwell * wind[i] + 0.25f * crowdSwell * crowd[i];
+    }
+    return finish(clip_names::kAmbience, std::move(out), rate, 0.7f);
+}
+
 AudioClip makeTone(std::string name, float frequency, float seconds, float amplitude, int rate) {
     const std::size_t n = samplesFor(seconds, rate);
     std::vector<float> out(n);
@@ -239,7 +263,7 @@ struct Recipe {
     float seconds;
     AudioClip (*make)(int rate);
 };
-constexpr std::array<Recipe, 8> kRecipes{{
+constexpr std::array<Recipe, 9> kRecipes{{
     {clip_names::kEngine, true, kEngineSeconds, synthEngineLoop},
     {clip_names::kSkid, true, kSkidSeconds, synthSkidLoop},
     {clip_names::kImpact, false, kImpactSeconds, synthImpact},
@@ -248,6 +272,7 @@ constexpr std::array<Recipe, 8> kRecipes{{
     {clip_names::kStampBoom, false, kStampBoomSeconds, synthStampBoom},
     {clip_names::kMenuClick, false, kMenuClickSeconds, synthMenuClick},
     {clip_names::kMusic, true, kMusicSeconds, synthMusicLoop},
+    {clip_names::kAmbience, true, kAmbienceSeconds, synthAmbienceLoop},
 }};
 }  // namespace
 

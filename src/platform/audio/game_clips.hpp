@@ -8,7 +8,8 @@
 //   "CountdownGo"   the start beep, 0.7 s at 1760 Hz (an octave above the count)
 //   "StampBoom"     low decaying hit of the result stamp, 1.5 s
 //   "MenuClick"     interface click, 0.06 s
-//   "Music"         four bars of a tune at 120 beats per minute, 8 s, seamless
+//   "Music"         four bars of a tune at 120 beats per minute, 8 s, seamless (menu music)
+//   "Ambience"      wind and a far crowd under the race, 6 s, seamless
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ inline constexpr std::string_view kCountdownGo = "CountdownGo";
 inline constexpr std::string_view kStampBoom = "StampBoom";
 inline constexpr std::string_view kMenuClick = "MenuClick";
 inline constexpr std::string_view kMusic = "Music";
+inline constexpr std::string_view kAmbience = "Ambience";
 }  // namespace clip_names
 
 struct NamedClip {
@@ -53,6 +55,7 @@ AudioClip synthCountdownGo(int sampleRate = kSynthSampleRate);
 AudioClip synthStampBoom(int sampleRate = kSynthSampleRate);
 AudioClip synthMenuClick(int sampleRate = kSynthSampleRate);
 AudioClip synthMusicLoop(int sampleRate = kSynthSampleRate);
+AudioClip synthAmbienceLoop(int sampleRate = kSynthSampleRate);
 
 // A plain sine tone with short edge ramps, mono float (for checks and calibration).
 AudioClip makeTone(std::string name, float frequency, float seconds, float amplitude,

@@ -35,6 +35,7 @@ void Input::pollInput(Engine& engine) {
     reset_ = false;
     updatePads();
     updatePointers();
+    if (!sample_.fingers().empty()) touched_ = true;
     typedText_.assign(sample_.text());
     updateAxes(engine.time().unscaledDeltaTime);
 }
@@ -294,6 +295,13 @@ void Input::updatePointers() {
 }
 
 std::span<const Pointer> Input::touches() const { return std::span<const Pointer>(pointers_).subspan(firstTouch_); }
+
+bool Input::touchScreenPresent() const {
+    if (touched_) return true;
+    for (const auto& device : devices_)
+        if (device->touchScreen()) return true;
+    return false;
+}
 
 Vec2 Input::pointerPosition() const {
     auto t = touches();

@@ -116,6 +116,9 @@ public:
     std::span<const Pointer> pointers() const { return pointers_; }
     // The fingers alone.
     std::span<const Pointer> touches() const;
+    // The player can touch the screen: a device has a touch screen, or a finger has touched
+    // since the service started (some screens are only known by their first touch).
+    bool touchScreenPresent() const;
 
     // --- text ---------------------------------------------------------------------------------
     // UTF-8 text typed this frame.
@@ -150,6 +153,7 @@ private:
     std::vector<Finger> previousFingers_;
     bool firstFingerDown_ = false;
     bool lastFingerUp_ = false;
+    bool touched_ = false;
 
     std::string typedText_;
 

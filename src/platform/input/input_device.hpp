@@ -15,6 +15,9 @@ public:
     virtual void poll(Engine& engine, InputSample& sample) = 0;
     // Asks for typed text (on-screen keyboard, input methods); devices without text ignore it.
     virtual void setTextInputActive(bool /*active*/) {}
+    // A touch screen is attached (a screen touched directly, not a touchpad). Asked at any
+    // time, a scene's creation included, so it does not wait for a poll.
+    virtual bool touchScreen() const { return false; }
 };
 
 }  // namespace tarmac

@@ -60,6 +60,9 @@ public:
     void touchUp(int id) { fingers_.up(id); }
     // Touches and lifts within one frame: the finger shows as Began, then Ended the frame after.
     void touchTap(int id, Vec2 position);
+    // Whether the device says it has a touch screen (no, until told).
+    void setTouchScreen(bool present) { touchScreen_ = present; }
+    bool touchScreen() const override { return touchScreen_; }
 
     // Text typed before the next poll.
     void type(std::string_view utf8) { text_.append(utf8); }
@@ -89,6 +92,7 @@ private:
     std::string text_;
     std::vector<Scheduled> scheduled_;
     std::uint64_t polls_ = 0;
+    bool touchScreen_ = false;
 };
 
 }  // namespace tarmac

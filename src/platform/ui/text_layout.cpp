@@ -36,10 +36,12 @@ Metrics measure(std::span<const StyledChar> chars, int fontSize, FontLibrary& fo
         const StyledChar& c = chars[i];
         if (c.cp == U'\n') continue;
         const FontFace* face = fonts.face(c.style);
-        float a = face->advance(c.cp == U'\t' ? U' ' : c.cp, px);
+        m.advance[i] = face->advance(c.cp == U'\t' ? U' ' : c.cp, px) / scale;
+        // A pair's kerning moves the right-hand glyph: it belongs to the advance of the glyph
+        // before it (added to this glyph's own advance, it would move the next one instead:
+        // "LTS" drew its S into the T by the L-T kerning).
         if (i > 0 && chars[i - 1].style == c.style && chars[i - 1].cp != U'\n')
-            a += face->kerning(chars[i - 1].cp, c.cp, px);
-        m.advance[i] = a / scale;
+            m.advance[i - 1] += face->kerning(chars[i - 1].cp, c.cp, px) / scale;
     }
     return m;
 }

@@ -35,7 +35,7 @@ struct Expected {
 constexpr Expected kExpected[] = {
     {"Engine", 1.0f, true},         {"Skid", 1.0f, true},         {"Impact", 0.4f, false},
     {"CountdownBeep", 0.3f, false}, {"CountdownGo", 0.7f, false}, {"StampBoom", 1.5f, false},
-    {"MenuClick", 0.06f, false},    {"Music", 8.0f, true},
+    {"MenuClick", 0.06f, false},    {"Music", 8.0f, true},          {"Ambience", 6.0f, true},
 };
 
 TEST_F(GameClips, EveryNamedClipIsThereInOrder) {

@@ -152,14 +152,26 @@ TEST_F(DataSceneLoading, AFileThatIsNoSceneListGivesNoScenes) {
     EXPECT_FALSE(other.loadSceneNow("Start"));
 }
 
-TEST(DataContentDir, EnvironmentThenSourceTreeThenExecutable) {
+TEST(DataContentDir, EnvironmentThenInstalledThenSourceTreeThenExecutable) {
     const std::filesystem::path existing = fixturesDir();
+    const std::filesystem::path installed = fixturesDir() / "scenes";
     const std::filesystem::path missing = fixturesDir() / "no_such_folder";
     const std::filesystem::path beside = "/opt/tarmac/content";
-    EXPECT_EQ(chooseContentDir("/env/content", existing, beside), "/env/content");
-    EXPECT_EQ(chooseContentDir("", existing, beside), existing);
-    EXPECT_EQ(chooseContentDir(nullptr, existing, beside), existing);
-    EXPECT_EQ(chooseContentDir(nullptr, missing, beside), beside);
+    struct Case {
+        const char* env;
+        std::filesystem::path installed, sourceTree, expected;
+    };
+    const Case cases[] = {
+        {"/env/content", installed, existing, "/env/content"},
+        {"", installed, existing, installed},
+        {nullptr, missing, existing, existing},
+        {nullptr, {}, existing, existing},
+        {nullptr, missing, missing, beside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.string());
+        EXPECT_EQ(chooseContentDir({c.env, c.installed, c.sourceTree, beside}), c.expected);
+    }
     // The test runner sets TARMAC_CONTENT_DIR.
     if (const char* env = std::getenv("TARMAC_CONTENT_DIR")) {
         EXPECT_EQ(findContentDir(), env);

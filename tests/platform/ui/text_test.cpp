@@ -45,6 +45,34 @@ protected:
     SceneObject* canvas = nullptr;
 };
 
+TEST_F(TextTest, KerningMovesTheRightGlyphOfItsPairAndNotTheOneAfter) {
+    // L-T and A-V are kerned pairs in DejaVu Sans Bold; T-S and V-E are not.
+    struct Case {
+        const char* kerned;  // a kerned pair, then a third glyph
+        const char* plain;   // the last two alone
+    };
+    for (const Case& c : {Case{"LTS", "TS"}, Case{"AVE", "VE"}}) {
+        SCOPED_TRACE(c.kerned);
+        float gap[2] = {0, 0};
+        int i = 0;
+        for (const char* word : {c.kerned, c.plain}) {
+            Text& t = makeText(word, 40);
+            t.fontStyle = ui::FontStyle::Bold;
+            engine.frame();
+            const auto& q = drawList().quads;
+            ASSERT_EQ(q.size(), std::string(word).size());
+            gap[i++] = q[q.size() - 1].rect.x0 - q[q.size() - 2].rect.x0;
+            t.object().destroy();
+            engine.frame();
+        }
+        EXPECT_FLOAT_EQ(gap[0], gap[1]) << "the third glyph keeps its distance from the second";
+    }
+    const ui::FontFace& bold = *uiSystem().fonts().face(ui::FontStyle::Bold);
+    EXPECT_LT(bold.kerning(U'L', U'T', 40), -1.0f) << "the cases' first pairs are kerned";
+    EXPECT_LT(bold.kerning(U'A', U'V', 40), -1.0f);
+    EXPECT_EQ(bold.kerning(U'T', U'S', 40), 0.0f);
+}
+
 TEST_F(TextTest, GlyphQuadsOfATaggedSpanCarryTheTagColour) {
     makeText("AB<color=#FF000080>CD</color>EF");
     engine.frame();

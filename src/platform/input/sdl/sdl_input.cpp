@@ -179,6 +179,14 @@ void SdlInput::setTextInputActive(bool active) {
         SDL_StopTextInput();
 }
 
+bool SdlInput::touchScreen() const {
+    // Touchpads are touch devices too, but they move the pointer: only a screen touched
+    // directly asks for on-screen controls.
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    return false;
+}
+
 int SdlInput::padNumber(int joystickInstanceId) const { return state_->pads.padNumber(joystickInstanceId); }
 
 }  // namespace tarmac

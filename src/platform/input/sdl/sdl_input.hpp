@@ -26,6 +26,7 @@ public:
 
     void poll(Engine& engine, InputSample& sample) override;
     void setTextInputActive(bool active) override;
+    bool touchScreen() const override;
 
     // The pad number (1 .. 8) of an SDL joystick instance id; 0 when it is none of our pads.
     int padNumber(int joystickInstanceId) const;
