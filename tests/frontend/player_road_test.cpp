@@ -13,6 +13,7 @@
 #include "ai/car_ai.hpp"
 #include "app/game_components.hpp"
 #include "frontend/menu_manager.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -145,6 +146,39 @@ TEST_F(PlayerRoad, FromTheStartPageThroughAnArcadeRaceBackToTheModePage) {
     world.seconds(0.1);
     EXPECT_EQ(page(), 2);
     EXPECT_EQ(selected(), "btn_Arcade");
+    EXPECT_EQ(world.errors(), "");
+}
+
+TEST_F(PlayerRoad, MultiLetsPlayerTwoBrowseHisOwnCarAndRacesInSplitScreen) {
+    ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
+    world.seconds(0.1);
+    press(KeyCode::DownArrow);
+    press(KeyCode::Return);  // Multi
+    ASSERT_EQ(page(), 2);
+    press(KeyCode::Return);  // Arcade
+    ASSERT_EQ(page(), 3);
+    EXPECT_EQ(world.store().getInt(keys::HowManyPlayers), 2);
+
+    // Player 2's browse key (F by default) moves his car only.
+    const int player1 = world.store().getInt(keys::carLastSelection(0));
+    const int player2 = world.store().getInt(keys::carLastSelection(1));
+    press(KeyCode::F);
+    EXPECT_EQ(world.store().getInt(keys::carLastSelection(0)), player1);
+    EXPECT_NE(world.store().getInt(keys::carLastSelection(1)), player2);
+    const std::string secondCar = world.store().getString(keys::carName(1));
+    click("Canvas_MainMenu/Page3/btn_Next");
+    ASSERT_EQ(page(), 4);
+    clickNow("Canvas_MainMenu/Page4/btn_Play");
+    ASSERT_TRUE(world.runUntil([] { return Game_Manager::instance && Game_Manager::instance->b_initDone; }, 5));
+
+    Game_Manager& race = *Game_Manager::instance;
+    ASSERT_GE(race.list_Cars.size(), 2u);
+    EXPECT_EQ(race.list_Cars[1]->object().name(), secondCar);
+    EXPECT_FALSE(race.list_Cars[1]->get<CarAI>()->enabled()) << "slot 1 is player 2's";
+    int halves = 0;
+    for (const render::Camera* camera : world.scene().findComponents<render::Camera>())
+        if (camera->isActiveAndEnabled() && (camera->rect.width == 0.5f || camera->rect.height == 0.5f)) ++halves;
+    EXPECT_EQ(halves, 2) << "one half of the screen each";
     EXPECT_EQ(world.errors(), "");
 }
 
