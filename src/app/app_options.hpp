@@ -16,6 +16,7 @@ struct AppOptions {
     std::uint64_t seed = 1;
     std::optional<int> qualityLevel;  // --quality: this run only, the stored choice stays
     bool showFps = false;
+    std::optional<std::string> server;  // --server HOST:PORT, checked; kept as the room server to join
     std::string scene;  // scene to start in; empty: the build's start scene
 };
 

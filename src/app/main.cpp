@@ -10,7 +10,9 @@
 #include "app/game_setup.hpp"
 #include "app/output_path.hpp"
 #include "app/race_run.hpp"
+#include "platform/net/server_address.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/settings/settings_store.hpp"
 
 namespace {
 
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
     setup.showFps = options.showFps;
     app::Game game = app::createGame(setup, app::registerGameComponents);
     Engine& engine = *game.engine;
+    if (options.server)
+        if (auto* store = engine.service<SettingsStore>()) store->setString(net::kServerAddressKey, *options.server);
     if (!enterFirstScene(engine, options.scene)) {
         std::fprintf(stderr, "tarmac: could not start scene \"%s\" (see the log above)\n", options.scene.c_str());
         return 1;

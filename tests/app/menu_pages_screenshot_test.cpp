@@ -70,6 +70,7 @@ protected:
         setup.dataDir = dir.string();
         setup.contentDir = std::filesystem::path(TARMAC_SOURCE_DIR) / "content";
         setup.logToStderr = false;
+        setup.qualityLevel = 2;  // one level for the picture, not the one measured here
         game = createGame(setup, registerGameComponents);
         if (!game.windowed) GTEST_SKIP() << "no display for a window";
         ASSERT_TRUE(engine().loadSceneNow("Menu"));
