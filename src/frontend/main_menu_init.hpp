@@ -44,12 +44,14 @@ class MainMenuInit : public Component {
 
     void Start() override;
 
+    // The leaderboard objects in Time Trial, the difficulty objects otherwise.
+    void showModeObjects(bool timeTrial) const;
+
 private:
     Sequence KVR_Init();
     void resetChampionshipRun() const;
     // Shows the page the table above gives and selects its button.
     void openPage(bool fromRace, std::string_view mode) const;
-    void showModeObjects(bool timeTrial) const;
     void showPage(int page, const Ref<SceneObject>& selected) const;
 };
 

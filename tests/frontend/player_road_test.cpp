@@ -45,6 +45,10 @@ protected:
         auto* t = o ? o->get<ui::Text>() : nullptr;
         return t ? t->text : "<no text at " + path + ">";
     }
+    bool shown(const std::string& path) const {
+        auto o = world.scene().find(path);
+        return o && o->activeInHierarchy();
+    }
     // A key for one frame, then the time the menus' navigation needs between moves.
     void press(KeyCode key) {
         world.scripted().tap(key);
@@ -179,6 +183,48 @@ TEST_F(PlayerRoad, MultiLetsPlayerTwoBrowseHisOwnCarAndRacesInSplitScreen) {
     for (const render::Camera* camera : world.scene().findComponents<render::Camera>())
         if (camera->isActiveAndEnabled() && (camera->rect.width == 0.5f || camera->rect.height == 0.5f)) ++halves;
     EXPECT_EQ(halves, 2) << "one half of the screen each";
+    EXPECT_EQ(world.errors(), "");
+}
+
+TEST_F(PlayerRoad, TimeTrialShowsTheTracksLeaderboardAndStoresTheTypedName) {
+    ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
+    world.seconds(0.1);
+    press(KeyCode::Return);  // Solo
+    press(KeyCode::DownArrow);
+    press(KeyCode::Return);  // Time Trial
+    ASSERT_EQ(page(), 3);
+    click("Canvas_MainMenu/Page3/btn_Next");
+    ASSERT_EQ(page(), 4);
+    EXPECT_TRUE(shown("Canvas_MainMenu/Page4/leaderboard"));
+    EXPECT_FALSE(shown("Canvas_MainMenu/Page4/btn_Difficulty"));
+    const std::string shownTrack = "Speedway";
+    clickNow("Canvas_MainMenu/Page4/btn_Play");
+    ASSERT_TRUE(world.runUntil([] { return Game_Manager::instance && Game_Manager::instance->b_initDone; }, 5));
+    Game_Manager& race = *Game_Manager::instance;
+    EXPECT_EQ(world.scene().name(), shownTrack);
+    ASSERT_TRUE(!race.list_Cars.empty() && race.list_Cars[0]);
+    EXPECT_EQ(std::ranges::count_if(race.list_Cars, [](const auto& car) { return static_cast<bool>(car); }), 1)
+        << "a single car against the clock";
+    race.lapcounter->lapNumber = 1;
+    race.list_Cars[0]->get<CarAI>()->setEnabled(true);
+
+    ASSERT_TRUE(world.runUntil([&] { return page() == 9 && selected() == "btn_AddLetter"; }, 150)) << world.errors();
+    world.scripted().type("ace");
+    world.frames(2);
+    press(KeyCode::DownArrow);
+    press(KeyCode::DownArrow);
+    ASSERT_EQ(selected(), "btn_Validate");
+    press(KeyCode::Return);
+    EXPECT_EQ(world.store().getString(keys::LastTimeTrialPlayer), "ACE");
+    EXPECT_NE(world.store().getString(keys::trackLeaderboard(shownTrack)).find("ACE,"), std::string::npos);
+    press(KeyCode::RightArrow);
+    press(KeyCode::RightArrow);
+    ASSERT_EQ(selected(), "btn_Menu");
+    press(KeyCode::Return);
+    ASSERT_TRUE(world.runUntil([&] { return world.scene().name() == "Menu"; }, 3));
+    world.seconds(0.1);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(selected(), "btn_Arcade");
     EXPECT_EQ(world.errors(), "");
 }
 
