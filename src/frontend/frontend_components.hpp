@@ -14,6 +14,7 @@
 #include "frontend/obj_ref_main_menu.hpp"
 #include "frontend/obj_stamp.hpp"
 #include "frontend/page_back_key.hpp"
+#include "frontend/page_fade_in.hpp"
 #include "frontend/select_on_show.hpp"
 #include "frontend/toggle_sound_manager.hpp"
 #include "frontend/track_selection.hpp"
@@ -42,6 +43,7 @@ inline void registerFrontendComponents(ComponentRegistry& registry) {
     registry.add<KVR_ButtonTasks>();
     registry.add<SelectOnShow>();
     registry.add<PageBackKey>();
+    registry.add<PageFadeIn>();
 }
 
 }  // namespace tarmac
