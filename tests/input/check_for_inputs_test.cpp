@@ -129,7 +129,11 @@ TEST_F(PollingScene, APauseKeyThatReachesAPausedRaceResumesItOnTheRaceView) {
     auto& manager = scene().create("Game_Manager").add<Game_Manager>();
     manager.b_TuningZone = true;
     SceneObject& pausePage = pages->List_GroupCanvas[0]->object();
-    SceneObject& resume = *scene().find("btn_Resume");
+    // Looked up on its page: the page is hidden until the pause opens it, and a search of the
+    // scene finds only what is shown.
+    SceneObject* resumeButton = pausePage.findChild("btn_Resume");
+    ASSERT_NE(resumeButton, nullptr);
+    SceneObject& resume = *resumeButton;
     engine.frame();
     struct Case {
         const char* name;
