@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/quality_option.hpp"
 #include "app/whole_number.hpp"
 
 namespace tarmac::app {
@@ -20,6 +21,8 @@ std::string usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  save the last frame as PNG (with --frames)\n"
            "  --seed N           seed of the random source (default 1)\n"
+           "  --quality LEVEL    Low, Medium or High for this run (default: the stored choice)\n"
+           "  --show-fps         show frames per second and frame time in a corner\n"
            "  --data-dir DIR     where settings and logs live (default $XDG_DATA_HOME/tarmac,\n"
            "                     or the TARMAC_DATA_DIR environment variable)\n";
 }
@@ -49,6 +52,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (auto* v = value("a directory")) o.dataDir = *v;
         } else if (a == "--screenshot") {
             if (auto* v = value("a file name")) o.screenshot = *v;
+        } else if (a == "--quality") {
+            if (auto* v = value("Low, Medium or High")) readQualityOption(*v, o.qualityLevel, r.error);
+        } else if (a == "--show-fps") {
+            o.showFps = true;
         } else if (a == "--frames") {
             if (number(1, kMostFrames, n)) o.frames = static_cast<int>(n);
         } else if (a == "--seed") {

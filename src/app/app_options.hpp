@@ -14,6 +14,8 @@ struct AppOptions {
     std::optional<std::string> screenshot;
     int frames = -1;  // -1: run until the window closes (headless: a short demo)
     std::uint64_t seed = 1;
+    std::optional<int> qualityLevel;  // --quality: this run only, the stored choice stays
+    bool showFps = false;
     std::string scene;  // scene to start in; empty: the build's start scene
 };
 

@@ -12,6 +12,8 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/blob_shadow.hpp"
 #include "platform/render/display.hpp"
+#include "platform/render/default_quality.hpp"
+#include "platform/render/frame_counter_switch.hpp"
 #include "platform/render/gl/gl_install.hpp"
 #include "platform/render/install.hpp"
 #include "platform/render/renderer.hpp"
@@ -101,6 +103,8 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     if (auto* display = engine.service<render::Display>())
         if (const auto* store = engine.service<SettingsStore>())
             applyStoredDisplaySettings(*store, *display, engine.log(), game.windowed);
+    render::applyStartQualityLevel(engine, options.qualityLevel);
+    render::applyStoredFrameCounter(engine, options.showFps);
     return game;
 }
 

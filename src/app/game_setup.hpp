@@ -34,6 +34,9 @@ struct GameSetupOptions {
     // Off for headless races run only for their results: no draw list is filled and the
     // cameras' pictures are not planned (the components still set their texts).
     bool presentation = true;
+    // The quality level of this run; nothing: the stored one (chosen by a warm-up at first start).
+    std::optional<int> qualityLevel;
+    bool showFps = false;  // the frame counter shown whatever the store says
 };
 
 struct Game {

@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     setup.headless = options.headless;
     setup.dataDir = options.dataDir;
     setup.seed = options.seed;
+    setup.qualityLevel = options.qualityLevel;
+    setup.showFps = options.showFps;
     app::Game game = app::createGame(setup, app::registerGameComponents);
     Engine& engine = *game.engine;
     if (!enterFirstScene(engine, options.scene)) {

@@ -9,6 +9,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/frame_counter_switch.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
@@ -33,6 +34,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<render::TrailRenderer>();
     registry.add<render::ParticleSystem>();
     registry.add<render::BlobShadow>();
+    registry.add<render::FrameCounterSwitch>();
     registry.add<AudioSource>();
     registry.add<AudioListener>();
     ui::registerUiComponents(registry);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/quality_option.hpp"
 #include "app/whole_number.hpp"
 
 namespace tarmac::app {
@@ -53,6 +54,8 @@ std::string raceUsage() {
            "  --screenshot FILE       save a picture after --frames N frames (default 5) and stop\n"
            "  --frames N              frames to run before the screenshot\n"
            "  --time-limit S          stop a headless race after S seconds of race time\n"
+           "  --quality LEVEL         Low, Medium or High for this run (default: the stored one)\n"
+           "  --show-fps              show frames per second and frame time in a corner\n"
            "  --data-dir DIR          where settings live (default $XDG_DATA_HOME/tarmac)\n";
 }
 
@@ -106,6 +109,10 @@ RaceParse parseRaceOptions(const std::vector<std::string>& args) {
             if (auto* v = value()) o.resultsJson = *v;
         } else if (a == "--screenshot") {
             if (auto* v = value()) o.screenshot = *v;
+        } else if (a == "--quality") {
+            if (auto* v = value()) readQualityOption(*v, o.qualityLevel, r.error);
+        } else if (a == "--show-fps") {
+            o.showFps = true;
         } else if (a == "--data-dir") {
             if (auto* v = value()) o.dataDir = *v;
         } else {

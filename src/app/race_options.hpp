@@ -24,6 +24,8 @@ struct RaceOptions {
     int frames = -1;  // with --screenshot: frames to run first
     std::optional<std::string> dataDir;
     double timeLimit = 0;  // seconds of race; 0: a bound from the laps
+    std::optional<int> qualityLevel;  // --quality: this run only
+    bool showFps = false;
     bool help = false;
 };
 

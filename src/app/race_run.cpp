@@ -237,6 +237,8 @@ GameSetupOptions raceSetup(const RaceOptions& o) {
     setup.dataDir = o.dataDir;
     setup.seed = o.seed;
     setup.fixedFrameDuration = 0.02;  // one physics step per frame
+    setup.qualityLevel = o.qualityLevel;
+    setup.showFps = o.showFps;
     // A headless run prints its result board; what went wrong still shows (a settings store
     // that cannot keep the choices, a track that does not load).
     setup.logFrom = o.headless ? LogLevel::Warning : LogLevel::Debug;

@@ -172,6 +172,7 @@ void CarSelection::writeCarNameLabels(int slot, const std::string& carName) {
     const std::string mark = "J" + std::to_string(slot + 1);
     for (auto* image : area->getAllInChildren<ui::Image>(true)) {
         SceneObject& holder = image->object();
+        if (&holder == area) continue;  // the elements under the area, not its own panel
         if (holder.name().find(mark) == std::string::npos || holder.children().empty()) continue;
         if (auto* label = holder.children().front()->get<ui::Text>()) label->text = carName;
     }

@@ -12,24 +12,32 @@ void LoadAScene::describeMethods(MethodList<LoadAScene>& m) {
     m.method<&LoadAScene::ReloadAScene>("ReloadAScene");
 }
 
-// The load runs asynchronously with its activation allowed, so the scene switches as soon as
-// it is ready; an unknown scene is logged by the engine and nothing happens.
+bool LoadAScene::loading() const {
+    return isSequenceRunning("I_LoadByName") || isSequenceRunning("I_LoadByIndex") || (load_ && !load_->isDone);
+}
+
+// The engine's load is allowed to switch as soon as it is ready. An unknown scene is logged by
+// the engine and gives no load, so a later request is served.
+void LoadAScene::startLoad(std::shared_ptr<SceneLoad> load) { load_ = std::move(load); }
+
 Sequence LoadAScene::I_LoadByName(std::string name) {
-    engine().loadSceneAsync(name);
+    startLoad(engine().loadSceneAsync(name));
     co_return;
 }
 
 Sequence LoadAScene::I_LoadByIndex(int index) {
     co_await endOfFrame();
     co_await endOfFrame();
-    engine().loadSceneAsync(index);
+    startLoad(engine().loadSceneAsync(index));
 }
 
 void LoadAScene::KVR_LoadAScene(std::string scenName) {
+    if (loading()) return;
     startSequence("I_LoadByName", I_LoadByName(std::move(scenName)));
 }
 
 void LoadAScene::KVR_LoadMenuScene(int loadingScreen) {
+    if (loading()) return;
     if (auto canvas = scene().find("Canvas_MainMenu"))
         if (auto* pages = canvas->get<Menu_Manager>()) pages->GoToOtherPageWithHisNumber(loadingScreen);
     const SceneSource* source = engine().sceneSource();
@@ -41,8 +49,14 @@ void LoadAScene::KVR_LoadMenuScene(int loadingScreen) {
     startSequence("I_LoadByName", I_LoadByName(kMenuScene));
 }
 
-void LoadAScene::LoadASceneWithThisNumber(int value) { startSequence("I_LoadByIndex", I_LoadByIndex(value)); }
+void LoadAScene::LoadASceneWithThisNumber(int value) {
+    if (loading()) return;
+    startSequence("I_LoadByIndex", I_LoadByIndex(value));
+}
 
-void LoadAScene::ReloadAScene() { startSequence("I_LoadByName", I_LoadByName(scene().name())); }
+void LoadAScene::ReloadAScene() {
+    if (loading()) return;
+    startSequence("I_LoadByName", I_LoadByName(scene().name()));
+}
 
 }  // namespace tarmac

@@ -1,12 +1,17 @@
 #pragma once
 // Scene loading for buttons (restart, quit to the menu, a track, a scene by index). Every
 // operation starts its own timed sequence, which ends once the load has been started; the
-// new scene replaces the current one as soon as it is ready.
+// new scene replaces the current one as soon as it is ready. While one load is under way
+// (from the request until the scene switches, or until the load turns out impossible) a
+// further request is ignored, so that a double click never loads twice.
+#include <memory>
 #include <string>
 
 #include "platform/core/component.hpp"
 
 namespace tarmac {
+
+struct SceneLoad;
 
 class LoadAScene : public Component {
     TARMAC_COMPONENT(LoadAScene)
@@ -23,11 +28,18 @@ class LoadAScene : public Component {
     // Loads the running scene again (restart).
     void ReloadAScene();
 
+    // A load asked for here has not yet replaced the scene.
+    bool loading() const;
+
     static constexpr const char* kMenuScene = "Menu";
 
 private:
     Sequence I_LoadByName(std::string name);
     Sequence I_LoadByIndex(int index);
+    // Keeps the engine's load, to tell when it is done.
+    void startLoad(std::shared_ptr<SceneLoad> load);
+
+    std::shared_ptr<SceneLoad> load_;
 };
 
 }  // namespace tarmac

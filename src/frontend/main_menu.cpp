@@ -93,6 +93,9 @@ void MainMenu::Awake() {
     if (TextTableName) TextTableName->text = tableNameOf(CurrentScene);
     showBackground(S_CurrentBackground.get());
     showThumbnail(S_CurrentScene.get(), CurrentScene);
+    // The neighbours too, so that the page opens as it looks after a turn of the arrows.
+    showThumbnail(S_LastScene.get(), CurrentScene - 1);
+    showThumbnail(S_NextScene.get(), CurrentScene + 1);
 }
 
 void MainMenu::readShownTrack(SettingsStore& store) {

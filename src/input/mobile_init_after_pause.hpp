@@ -30,6 +30,7 @@ class MobileInitAfterPause : public Component {
 
 private:
     bool touchScreen() const;
+    void bindPlayerOne();
     // The layer was hidden for want of a touch screen and waits for a first touch.
     bool waitingForTouch_ = false;
 };

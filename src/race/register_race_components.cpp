@@ -11,6 +11,7 @@
 #include "race/pause_manager.hpp"
 #include "race/register_camera_components.hpp"
 #include "race/respawn_order.hpp"
+#include "race/split_screen_hud.hpp"
 #include "race/time_result.hpp"
 
 namespace tarmac {
@@ -25,6 +26,8 @@ void registerRaceComponents(ComponentRegistry& registry) {
     registry.add<CheckCarOnHisBack>();
     registry.add<TimeResult>();
     registry.add<PauseManager>();
+    registry.add<SplitScreenHud>();
+    registry.add<MirrorText>();
     // The restart and quit buttons of the race pages.
     registry.add<LoadAScene>();
     // The follow camera and the speed read-out.

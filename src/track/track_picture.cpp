@@ -16,10 +16,11 @@ constexpr float kSampleSpacing = 0.5f;  // metres between the discs that paint t
 constexpr float kEdge = 0.35f;          // metres of light edge on each side
 constexpr float kShadow = 0.6f;         // metres of drop shadow beyond the edge
 constexpr float kMargin = 0.08f;        // of the picture, round the map
-constexpr int kStartCells = 6;          // chequer squares across the road
+constexpr int kStartCells = 4;          // chequer squares across the road
 
 
-// A float canvas; `blend` paints with the colour's alpha.
+// A float canvas. Layers are painted opaque (overlapping discs do not pile up) and laid
+// over the picture once, at their own opacity.
 struct Canvas {
     int width;
     int height;
@@ -27,10 +28,8 @@ struct Canvas {
 
     Canvas(int w, int h, Color fill) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
 
-    void blend(int x, int y, Color c) {
-        if (x < 0 || y < 0 || x >= width || y >= height) return;
-        Color& p = pixels[static_cast<std::size_t>(y) * width + x];
-        p = Color(glm::mix(Vec3(p), Vec3(c), c.w), 1.0f);
+    void put(int x, int y, Color c) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<std::size_t>(y) * width + x] = c;
     }
     void disc(Vec2 centre, float radius, Color c) {
         const int x0 = static_cast<int>(std::floor(centre.x - radius)), x1 = static_cast<int>(std::ceil(centre.x + radius));
@@ -39,8 +38,15 @@ struct Canvas {
         for (int y = std::max(0, y0); y <= std::min(height - 1, y1); ++y)
             for (int x = std::max(0, x0); x <= std::min(width - 1, x1); ++x) {
                 const float dx = static_cast<float>(x) + 0.5f - centre.x, dy = static_cast<float>(y) + 0.5f - centre.y;
-                if (dx * dx + dy * dy <= r2) blend(x, y, c);
+                if (dx * dx + dy * dy <= r2) put(x, y, c);
             }
+    }
+    // Lays `layer` (its alpha: where it was painted) over this canvas at `opacity`.
+    void lay(const Canvas& layer, float opacity) {
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const float a = layer.pixels[i].w * opacity;
+            if (a > 0) pixels[i] = Color(glm::mix(Vec3(pixels[i]), Vec3(layer.pixels[i]), a), 1.0f);
+        }
     }
 
     TrackPicture halved() const {
@@ -94,18 +100,14 @@ float startDistance(const TrackDescription& track, const Centerline& line) {
 // The road, its light edge and its shadow; then the chequered start line across it.
 void paintRoad(Canvas& canvas, const TrackDescription& track, const Centerline& line, const MapView& view,
                float opacity) {
-    const Color shadow{0, 0, 0, 0.35f * opacity};
-    const Color edge{0.93f, 0.93f, 0.9f, opacity};
+    const Color clear{0, 0, 0, 0};
+    Canvas shadow(canvas.width, canvas.height, clear), edge = shadow, road = shadow;
     const float shift = std::max(1.0f, view.scale * 0.25f);
-    for (const auto& s : line.samples)
-        canvas.disc(view.toPixel(s.position) + Vec2(shift), (s.width * 0.5f + kEdge + kShadow * 0.5f) * view.scale,
-                    shadow);
-    for (const auto& s : line.samples)
-        canvas.disc(view.toPixel(s.position), (s.width * 0.5f + kEdge) * view.scale, edge);
     for (const auto& s : line.samples) {
-        Color road = surfaceColor(stretchAt(track, s.point).surface);
-        road.w = opacity;
-        canvas.disc(view.toPixel(s.position), s.width * 0.5f * view.scale, road);
+        const Vec2 at = view.toPixel(s.position);
+        shadow.disc(at + Vec2(shift), (s.width * 0.5f + kEdge + kShadow * 0.5f) * view.scale, {0, 0, 0, 1});
+        edge.disc(at, (s.width * 0.5f + kEdge) * view.scale, {0.93f, 0.93f, 0.9f, 1});
+        road.disc(at, s.width * 0.5f * view.scale, surfaceColor(stretchAt(track, s.point).surface));
     }
 
     const TrackSample& start = sampleAt(line, startDistance(track, line));
@@ -122,8 +124,11 @@ void paintRoad(Canvas& canvas, const TrackDescription& track, const Centerline& 
             const float w = glm::dot(d, along) + cell;
             if (u < 0 || u >= start.width || w < 0 || w >= 2 * cell) continue;
             const bool dark = (static_cast<int>(u / cell) + static_cast<int>(w / cell)) % 2 == 0;
-            canvas.blend(x, y, dark ? Color{0.08f, 0.08f, 0.08f, opacity} : Color{1, 1, 1, opacity});
+            road.put(x, y, dark ? Color{0.08f, 0.08f, 0.08f, 1} : Color{1, 1, 1, 1});
         }
+    canvas.lay(shadow, 0.35f * opacity);
+    canvas.lay(edge, opacity);
+    canvas.lay(road, opacity);
 }
 
 Centerline centerlineOf(const TrackDescription& track) { return sampleCenterline(track, kSampleSpacing); }

@@ -2,6 +2,7 @@
 // line; numbers outside their range are refused with the range, never wrapped into it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,39 @@ TEST(GameCommandLine, EachWrongArgumentGivesItsErrorLine) {
     EXPECT_EQ(fine.error, "");
     EXPECT_EQ(fine.options.frames, 16777216);
     EXPECT_EQ(fine.options.seed, 18446744073709551615ull);
+}
+
+TEST(BothCommandLines, QualityTakesALevelByItsNameAndShowFpsSwitchesTheCounterOn) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> level;
+        bool showFps;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{}, std::nullopt, false, ""},
+        {{"--quality", "Low"}, 0, false, ""},
+        {{"--quality", "Medium", "--show-fps"}, 1, true, ""},
+        {{"--show-fps", "--quality", "High"}, 2, true, ""},
+        {{"--quality", "high"}, std::nullopt, false, "--quality is Low, Medium or High, got \"high\""},
+        {{"--quality", ""}, std::nullopt, false, "--quality is Low, Medium or High, got \"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const ParseResult game = parseOptions(c.args);
+        EXPECT_EQ(game.error, c.error);
+        std::vector<std::string> raceArgs{"--track", "A"};
+        raceArgs.insert(raceArgs.end(), c.args.begin(), c.args.end());
+        const RaceParse race = parseRaceOptions(raceArgs);
+        EXPECT_EQ(race.error, c.error);
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(game.options.qualityLevel, c.level);
+        EXPECT_EQ(game.options.showFps, c.showFps);
+        EXPECT_EQ(race.options.qualityLevel, c.level);
+        EXPECT_EQ(race.options.showFps, c.showFps);
+    }
+    EXPECT_EQ(parseOptions({"--quality"}).error, "--quality needs Low, Medium or High");
+    EXPECT_EQ(parseRaceOptions({"--track", "A", "--quality"}).error, "--quality needs a value");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Restart and quit from the race pages: the scene loading operations of LoadAScene.
 #include "frontend/load_a_scene.hpp"
+
+#include <functional>
+
 #include "race_world.hpp"
 
 namespace tarmac::test {
@@ -12,7 +15,9 @@ public:
     std::map<std::string, int, std::less<>> builds;
     explicit Scenes(std::vector<std::string> list) : names(std::move(list)) {}
     int sceneCount() const override { return static_cast<int>(names.size()); }
-    std::string sceneName(int i) const override { return i >= 0 && i < sceneCount() ? names[static_cast<std::size_t>(i)] : ""; }
+    std::string sceneName(int i) const override {
+        return i >= 0 && i < sceneCount() ? names[static_cast<std::size_t>(i)] : "";
+    }
     int sceneIndex(std::string_view n) const override {
         for (int i = 0; i < sceneCount(); ++i)
             if (names[static_cast<std::size_t>(i)] == n) return i;
@@ -87,6 +92,52 @@ TEST_F(SceneLoading, ByNameLoadsAndAnUnknownNameChangesNothing) {
     loader().KVR_LoadAScene("Track_01");
     engine.frame();
     EXPECT_EQ(engine.scene().name(), "Track_01");
+}
+
+TEST_F(SceneLoading, ASecondLoadWhileOneIsUnderWayIsIgnored) {
+    using Request = std::function<void(LoadAScene&)>;
+    struct Case {
+        const char* what;
+        Request first;
+        int framesBetween;
+        Request second;
+        std::string endsIn;
+        int trackBuilds;  // Track_01 is built once to start with
+    };
+    const Request toMenu = [](LoadAScene& l) { l.KVR_LoadAScene("Menu"); };
+    const Request toStart = [](LoadAScene& l) { l.KVR_LoadAScene("Start"); };
+    const Request restart = [](LoadAScene& l) { l.ReloadAScene(); };
+    const Case cases[] = {
+        {"two names in one frame", toMenu, 0, toStart, "Menu", 1},
+        {"two restarts (a double click)", restart, 0, restart, "Track_01", 2},
+        {"a name during the wait of a load by number", [](LoadAScene& l) { l.LoadASceneWithThisNumber(0); }, 1, toMenu,
+         "Start", 1},
+        {"a restart after quitting to the menu", [](LoadAScene& l) { l.KVR_LoadMenuScene(10); }, 0, restart, "Menu", 1},
+        {"a load that cannot happen blocks nothing", [](LoadAScene& l) { l.KVR_LoadAScene("Nowhere"); }, 0, toStart,
+         "Start", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        use({"Start", "Menu", "Track_01"}, "Track_01");
+        scenes->builds.clear();
+        scenes->builds["Track_01"] = 1;
+        c.first(loader());
+        engine.runFrames(c.framesBetween);
+        c.second(loader());
+        engine.runFrames(4);
+        EXPECT_EQ(engine.scene().name(), c.endsIn);
+        EXPECT_EQ(scenes->builds["Track_01"], c.trackBuilds);
+        EXPECT_EQ(scenes->builds["Start"] + scenes->builds["Menu"], c.endsIn == "Track_01" ? 0 : 1);
+    }
+}
+
+TEST_F(SceneLoading, TheSceneThatALoadBringsCanLoadAgain) {
+    use({"Start", "Menu", "Track_01"}, "Track_01");
+    loader().ReloadAScene();
+    engine.frame();
+    loader().KVR_LoadAScene("Menu");
+    engine.frame();
+    EXPECT_EQ(engine.scene().name(), "Menu");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "input/default_bindings.hpp"
+#include "input/init_mobile_inputs.hpp"
 #include "platform/ui/button.hpp"
 #include "race_kit/race_kit_world.hpp"
 
@@ -142,6 +143,11 @@ TEST_F(RaceHelp, TheTouchLayerShowsOnlyWhereTheScreenCanBeTouched) {
             fresh.frames(2);
         }
         EXPECT_EQ(fresh.shown(kTouchLayer), c.shownAfterTouch);
+        if (c.shownAfterTouch) {
+            const auto* layer = fresh.component<InitMobileInputs>(kTouchLayer);
+            ASSERT_NE(layer, nullptr);
+            EXPECT_EQ(layer->carController.get(), fresh.manager()->list_Cars[0].get()) << "the buttons drive player 1";
+        }
         fresh.scripted().tap(KeyCode::P);
         fresh.frames(8);
         ASSERT_TRUE(fresh.manager()->b_Pause);

@@ -1,6 +1,7 @@
 // Two players on one screen, side by side and one above the other: each player's block of the
-// race view (position, lap and speed) sits in the part of the screen that player's camera
-// shows, in the same place of it as the other player's block, and clear of the race clock.
+// race view (position, lap and speed, and the mark that says whose it is) sits in the part of
+// the screen that player's camera shows, in the same place of it as the other player's block,
+// and clear of the race clock; side by side each half has its own clock and countdown.
 #include <algorithm>
 
 #include "platform/ui/rect_transform.hpp"
@@ -18,13 +19,13 @@ void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 
 // The texts of one player's block, below the race view.
 struct Block {
-    std::string position, lap, speed;
+    std::string position, lap, speed, mark;
 };
 const Block kP1Block{"HUD_P1/Column/Player1PositionPart2/Player1Position", "HUD_P1/Column/Panel_P1_Lap/Player1LapCounter",
-                     "HUD_P1/Column/Panel_P1_Speed/Txt_P1_Speed"};
+                     "HUD_P1/Column/Panel_P1_Speed/Txt_P1_Speed", "HUD_P1/Column/Panel_P1_Mark"};
 const Block kP2Block{"HUD_P2/Player2PositionPart2/Panel_P2_Position/Player2Position",
                      "HUD_P2/Player2PositionPart2/Panel_P2_Lap/Player2LapCounter",
-                     "HUD_P2/Player2PositionPart2/Panel_P2_Speed/Txt_P2_Speed"};
+                     "HUD_P2/Player2PositionPart2/Panel_P2_Speed/Txt_P2_Speed", "HUD_P2/Player2PositionPart2/Panel_P2_Mark"};
 
 bool inside(const ui::UiRect& r, const ui::UiRect& area) {
     return r.x0 >= area.x0 && r.x1 <= area.x1 && r.y0 >= area.y0 && r.y1 <= area.y1;
@@ -68,18 +69,41 @@ protected:
 TEST_P(SplitScreenHud, EachPlayersBlockSitsInItsOwnViewWhereTheOtherHasHis) {
     const ui::UiRect view1 = view("Cam_P1"), view2 = view("Cam_P2");
     ASSERT_FALSE(overlap(view1, view2)) << describe(view1) << " and " << describe(view2);
-    const ui::UiRect clock = onScreen("Panel_Timer");
+    // The clocks and countdowns on show, each in the view it belongs to.
+    struct Shared {
+        std::string path;
+        const ui::UiRect* view;
+    };
+    const std::vector<Shared> shared =
+        GetParam().sideBySide
+            ? std::vector<Shared>{{"Grp_Halves/Panel_Timer_P1", &view1}, {"Grp_Halves/Panel_Timer_P2", &view2},
+                                  {"Grp_Halves/Txt_Countdown_P1", &view1}, {"Grp_Halves/Txt_Countdown_P2", &view2}}
+            : std::vector<Shared>{{"Panel_Timer", &view1}, {"Txt_Countdown", &view1}};
+    for (const char* hidden : {"Panel_Timer", "Txt_Countdown", "Grp_Halves"}) {
+        const bool used = std::any_of(shared.begin(), shared.end(), [&](const Shared& s) { return s.path.rfind(hidden, 0) == 0; });
+        EXPECT_EQ(world.shown(std::string(kPage5) + "/" + hidden), used) << hidden;
+    }
+    std::vector<ui::UiRect> clocks;
+    for (const Shared& s : shared) {
+        SCOPED_TRACE(s.path);
+        const ui::UiRect r = onScreen(s.path);
+        EXPECT_TRUE(inside(r, *s.view)) << describe(r) << " outside its view " << describe(*s.view);
+        if (s.path.find("Timer") != std::string::npos) clocks.push_back(r);
+    }
 
-    for (auto text : {&Block::position, &Block::lap, &Block::speed}) {
+    for (auto text : {&Block::position, &Block::lap, &Block::speed, &Block::mark}) {
         const std::string& below1 = kP1Block.*text;
         const std::string& below2 = kP2Block.*text;
         SCOPED_TRACE(below2);
+        ASSERT_TRUE(world.shown(std::string(kPage5) + "/" + below1));
         ASSERT_TRUE(world.shown(std::string(kPage5) + "/" + below2));
         const ui::UiRect p1 = onScreen(below1), p2 = onScreen(below2);
         EXPECT_TRUE(inside(p1, view1)) << describe(p1) << " outside player 1's view " << describe(view1);
         EXPECT_TRUE(inside(p2, view2)) << describe(p2) << " outside player 2's view " << describe(view2);
-        EXPECT_FALSE(overlap(p1, clock));
-        EXPECT_FALSE(overlap(p2, clock));
+        for (const ui::UiRect& clock : clocks) {
+            EXPECT_FALSE(overlap(p1, clock)) << describe(p1) << " under a clock";
+            EXPECT_FALSE(overlap(p2, clock)) << describe(p2) << " under a clock";
+        }
         // As far down its view as player 1's; one above the other, also as far in.
         EXPECT_FLOAT_EQ(p2.y0 - view2.y0, p1.y0 - view1.y0);
         if (!GetParam().sideBySide) {
@@ -88,6 +112,29 @@ TEST_P(SplitScreenHud, EachPlayersBlockSitsInItsOwnViewWhereTheOtherHasHis) {
         EXPECT_FLOAT_EQ(ui::width(p2), ui::width(p1));
         EXPECT_FLOAT_EQ(ui::height(p2), ui::height(p1));
     }
+    EXPECT_EQ(world.hudText(kP1Block.mark + "/Txt_Mark"), "P1");
+    EXPECT_EQ(world.hudText(kP2Block.mark + "/Txt_Mark"), "P2");
+
+    // The halves' copies show what the race writes.
+    world.countdownUntilStart();
+    world.seconds(1.5);
+    const std::string clock = world.hudText("Panel_Timer/Txt_Timer");
+    EXPECT_NE(clock, "00:000");
+    for (const Shared& s : shared) {
+        if (s.path.find("Panel_Timer_") != std::string::npos) {
+            EXPECT_EQ(world.hudText(s.path + "/Txt_Timer"), clock);
+        }
+    }
+}
+
+TEST(SplitScreenHudOnePlayer, NoMarksAndTheOneClockAndCountdown) {
+    RaceKitWorld world;
+    ASSERT_TRUE(world.load("Speedway"));
+    world.frames(3);
+    EXPECT_FALSE(world.shown(std::string(kPage5) + "/" + kP1Block.mark));
+    EXPECT_TRUE(world.shown(std::string(kPage5) + "/Panel_Timer"));
+    EXPECT_TRUE(world.shown(std::string(kPage5) + "/Txt_Countdown"));
+    EXPECT_FALSE(world.shown(std::string(kPage5) + "/Grp_Halves"));
 }
 
 INSTANTIATE_TEST_SUITE_P(RaceKit, SplitScreenHud,

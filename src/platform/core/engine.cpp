@@ -98,7 +98,7 @@ std::string Engine::resolveScene(std::string_view name, int buildIndex) {
 bool Engine::queueLoad(std::string resolved, std::shared_ptr<SceneLoad> operation) {
     if (resolved.empty()) return false;
     if (operation) operation->sceneName = resolved;
-    loads_.push_back({std::move(resolved), std::move(operation)});
+    loads_.push_back({std::move(resolved), std::move(operation), nullptr});
     return true;
 }
 
@@ -124,6 +124,11 @@ void Engine::processLoads() {
     // At most one switch per frame, in the order the loads were asked for.
     while (!loads_.empty()) {
         PendingLoad& load = loads_.front();
+        if (load.operation && (load.build || !load.operation->allowSceneActivation)) {
+            if (stepHeldLoad(load)) return;
+            loads_.erase(loads_.begin());
+            return;
+        }
         if (load.operation) {
             if (load.operation->progress < 0.9f) load.operation->progress = 0.9f;
             if (!load.operation->allowSceneActivation) return;
@@ -139,16 +144,40 @@ void Engine::processLoads() {
     }
 }
 
+bool Engine::stepHeldLoad(PendingLoad& load) {
+    SceneLoad& operation = *load.operation;
+    if (!load.build) {
+        // The frame that asked for the load shows it at 0; the work starts at the next.
+        load.build = source_->startBuild(load.name);
+        return true;
+    }
+    if (!load.build->finished() && !load.build->step()) {
+        log_.error("Scene \"" + load.name + "\" could not be built; staying in the current scene");
+        operation.isDone = true;
+        return false;
+    }
+    operation.progress = 0.9f * load.build->progress();
+    if (!load.build->finished() || !operation.allowSceneActivation) return true;
+    adoptScene(load.name, load.build->takeRoots());
+    operation.progress = 1.0f;
+    operation.isDone = true;
+    return false;
+}
+
 bool Engine::switchTo(const std::string& name) {
     std::vector<std::unique_ptr<SceneObject>> roots;
     if (!source_->buildScene(name, roots)) {
         log_.error("Scene \"" + name + "\" could not be built; staying in the current scene");
         return false;
     }
+    adoptScene(name, std::move(roots));
+    return true;
+}
+
+void Engine::adoptScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots) {
     scene_.unloadForSceneChange();
     scene_.setLoaded(name, source_->sceneIndex(name));
     scene_.adoptAll(std::move(roots));
-    return true;
 }
 
 }  // namespace tarmac

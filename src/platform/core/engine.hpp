@@ -44,7 +44,8 @@ public:
 // An asynchronous scene load, as the caller watches it.
 struct SceneLoad {
     std::string sceneName;
-    // Rises to 0.9 once the scene is ready; 1 once it is active.
+    // Rises to 0.9 once the scene is ready; 1 once it is active. A load that starts with its
+    // activation held back is built a step a frame and rises through the steps.
     float progress = 0;
     // While false the loaded scene waits at 0.9 instead of replacing the current one.
     bool allowSceneActivation = true;
@@ -126,6 +127,9 @@ private:
     struct PendingLoad {
         std::string name;
         std::shared_ptr<SceneLoad> operation;  // null for a plain load
+        // A load whose activation is held back is built a step a frame, while the current
+        // scene runs on, and reports its build's progress.
+        std::unique_ptr<SceneBuild> build;
     };
 
     std::uint64_t frameNumber() const override { return time_.frameCount; }
@@ -138,6 +142,9 @@ private:
     bool queueLoad(std::string resolved, std::shared_ptr<SceneLoad> operation);
     void processLoads();
     bool switchTo(const std::string& name);
+    void adoptScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> roots);
+    // One step of a held-back load's build; false when the load is over (switched or failed).
+    bool stepHeldLoad(PendingLoad& load);
 
     EngineOptions options_;
     Log log_;

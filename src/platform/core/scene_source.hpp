@@ -10,6 +10,20 @@ namespace tarmac {
 
 class SceneObject;
 
+// A scene built a step at a time, so that a load whose activation is held back can show its
+// real progress between frames. Each step runs inside one frame's end.
+class SceneBuild {
+public:
+    virtual ~SceneBuild() = default;
+    // Does the next step; false when the build failed (the error is logged).
+    virtual bool step() = 0;
+    virtual bool finished() const = 0;
+    // Share of the work done, 0 .. 1.
+    virtual float progress() const = 0;
+    // The roots, once finished.
+    virtual std::vector<std::unique_ptr<SceneObject>> takeRoots() = 0;
+};
+
 class SceneSource {
 public:
     virtual ~SceneSource() = default;
@@ -21,6 +35,8 @@ public:
     // Builds the objects of a scene as roots that are not yet alive; false (with the error
     // logged) when the scene cannot be built.
     virtual bool buildScene(std::string_view name, std::vector<std::unique_ptr<SceneObject>>& roots) = 0;
+    // The same build in steps; by default a single step of buildScene.
+    virtual std::unique_ptr<SceneBuild> startBuild(std::string_view name);
 };
 
 }  // namespace tarmac

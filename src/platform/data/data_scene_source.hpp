@@ -31,6 +31,8 @@ public:
     // Errors inside the scene are logged and skipped; false only when the scene has no usable
     // document (missing file, syntax error, no generator, not a scene).
     bool buildScene(std::string_view name, std::vector<std::unique_ptr<SceneObject>>& roots) override;
+    // In two steps: the document (read or generated), then its objects.
+    std::unique_ptr<SceneBuild> startBuild(std::string_view name) override;
 
     // The scene's document, read or generated, and how messages name it.
     std::optional<nlohmann::json> sceneDocument(const SceneEntry& entry, std::string& label) const;
@@ -38,6 +40,11 @@ public:
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
 private:
+    class StepwiseBuild;
+    // The document's objects as roots; false when the document is not a scene.
+    bool readObjects(std::string_view name, const nlohmann::json& document, const std::string& label,
+                     std::vector<std::unique_ptr<SceneObject>>& roots);
+
     std::filesystem::path contentDir_;
     SceneList list_;
     Log& log_;

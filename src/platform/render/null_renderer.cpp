@@ -21,6 +21,7 @@ void NullRenderer::pollInput(Engine& engine) {
 
 void NullRenderer::render(Engine& engine) {
     log_ = &engine.log();
+    countFrame();
     if (planFrames_) planFrame(engine);
     if (const auto* list = engine.service<ui::DrawList>()) stats_.uiQuads = static_cast<int>(list->quads.size());
     ++stats_.frames;

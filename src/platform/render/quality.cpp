@@ -15,6 +15,12 @@ constexpr std::array<QualityLevel, 3> kLevels{{
 
 std::span<const QualityLevel> qualityLevels() { return kLevels; }
 
+std::optional<int> qualityLevelNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kLevels.size(); ++i)
+        if (kLevels[i].name == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
 int clampQualityLevel(int index) { return std::clamp(index, 0, static_cast<int>(kLevels.size()) - 1); }
 
 const QualityLevel& qualityLevel(int index) { return kLevels[static_cast<std::size_t>(clampQualityLevel(index))]; }

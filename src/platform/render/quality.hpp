@@ -1,5 +1,6 @@
 #pragma once
 // What each quality level changes, lowest first.
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,8 @@ std::span<const QualityLevel> qualityLevels();
 // The level at `index`, clamped into range.
 const QualityLevel& qualityLevel(int index);
 int clampQualityLevel(int index);
+// The index of the level named exactly so ("Low", "Medium", "High").
+std::optional<int> qualityLevelNamed(std::string_view name);
 inline constexpr int kDefaultQualityLevel = 2;
 
 }  // namespace tarmac::render

@@ -2,6 +2,7 @@
 
 #include "platform/core/time.hpp"
 #include "platform/render/blob_shadow.hpp"
+#include "platform/render/frame_clock.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/ui/draw_list.hpp"
 
@@ -38,6 +39,16 @@ void Renderer::planFrame(Engine& engine) {
     for (BlobShadow* shadow : contents_.shadows) shadow->place(ground);
     planCameras(contents_.cameras, screenSize(), [this](int id) { return renderTextureSize(id); }, passes_);
     stats_.cameraPasses = static_cast<int>(passes_.size());
+}
+
+}  // namespace tarmac::render
+
+namespace tarmac::render {
+
+void Renderer::countFrame() {
+    const double now = wallSeconds();
+    if (lastFrame_ >= 0) frameCounter_.addFrame(now - lastFrame_);
+    lastFrame_ = now;
 }
 
 }  // namespace tarmac::render

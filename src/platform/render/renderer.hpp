@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
+#include "platform/render/frame_counter.hpp"
 #include "platform/render/frame_plan.hpp"
 
 namespace tarmac::render {
@@ -19,7 +20,16 @@ struct RenderStats {
     int meshesDrawn = 0;
     int meshesCulled = 0;
     int drawCalls = 0;
+    int triangles = 0;
+    // Changes of shader, texture, blending, face culling or material values between draws.
+    int stateChanges = 0;
     int uiQuads = 0;
+    // Where the last frame's render step went, in seconds: working out what to draw (our
+    // code), the render step's whole wall time, and the CPU time this thread spent in it.
+    // What the thread did not spend on the CPU it waited (for the rasteriser, the display).
+    double prepareSeconds = 0;
+    double renderSeconds = 0;
+    double renderCpuSeconds = 0;
 };
 
 class Renderer : public EngineSystem {
@@ -38,6 +48,12 @@ public:
     virtual bool saveScreenshot(const std::string& path) = 0;
 
     const RenderStats& stats() const { return stats_; }
+    // The frames-per-second overlay; a backend that shows pictures draws it when shown.
+    FrameCounter& frameCounter() { return frameCounter_; }
+    const FrameCounter& frameCounter() const { return frameCounter_; }
+    // Seconds a frame of the current scene takes at a quality level, measured in a short
+    // warm-up; nothing where no picture is drawn (the null backend).
+    virtual std::optional<double> measureFrameCost(int /*level*/) { return std::nullopt; }
     // The last frame's camera passes, in drawing order.
     const std::vector<CameraPass>& passes() const { return passes_; }
 
@@ -48,13 +64,17 @@ protected:
     // shadows and plans the camera passes into passes_. A backend calls it every frame, also
     // when nothing shows, so that trails keep what was laid meanwhile.
     void planFrame(Engine& engine);
+    // Feeds the frame counter the wall time since the last call (a backend calls it once a frame).
+    void countFrame();
 
     RenderStats stats_;
+    FrameCounter frameCounter_;
     SceneContents contents_;
     std::vector<CameraPass> passes_;
 
 private:
     std::map<int, TargetSize> textures_;
+    double lastFrame_ = -1;
     int nextTexture_ = 0;
 };
 

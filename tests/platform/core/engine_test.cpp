@@ -74,6 +74,65 @@ TEST_F(Loading, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(engine.scene().name(), "Track");
 }
 
+// A build of four steps, each step one frame: the progress a held-back load reports.
+class FourStepBuild final : public SceneBuild {
+public:
+    explicit FourStepBuild(std::string name) : name_(std::move(name)) {}
+    bool step() override { return ++steps_ <= 4; }
+    bool finished() const override { return steps_ >= 4; }
+    float progress() const override { return static_cast<float>(steps_) / 4.0f; }
+    std::vector<std::unique_ptr<SceneObject>> takeRoots() override {
+        std::vector<std::unique_ptr<SceneObject>> roots;
+        roots.push_back(std::make_unique<SceneObject>(name_ + "_Root"));
+        return roots;
+    }
+
+private:
+    std::string name_;
+    int steps_ = 0;
+};
+
+class SteppedSource : public FakeSource {
+public:
+    std::unique_ptr<SceneBuild> startBuild(std::string_view name) override {
+        ++builds;
+        return std::make_unique<FourStepBuild>(std::string(name));
+    }
+};
+
+TEST(SteppedLoading, AHeldBackLoadReportsItsBuildStepByStep) {
+    Engine engine{quietOptions()};
+    auto owned = std::make_unique<SteppedSource>();
+    SteppedSource& source = *owned;
+    engine.setSceneSource(std::move(owned));
+    ASSERT_TRUE(engine.loadSceneNow("Start"));
+    const int before = source.builds;
+    auto op = engine.loadSceneAsync("Track");
+    op->allowSceneActivation = false;
+    const float expected[] = {0.0f, 0.225f, 0.45f, 0.675f, 0.9f, 0.9f};
+    for (float p : expected) {
+        engine.frame();
+        EXPECT_FLOAT_EQ(op->progress, p);
+        EXPECT_EQ(engine.scene().name(), "Start");
+    }
+    op->allowSceneActivation = true;
+    engine.frame();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(engine.scene().name(), "Track");
+    EXPECT_TRUE(engine.scene().find("Track_Root"));
+    EXPECT_EQ(source.builds - before, 1) << "built once, in steps";
+}
+
+TEST(SteppedLoading, ALoadAllowedAtOnceStillSwitchesAtTheEndOfItsFrame) {
+    Engine engine{quietOptions()};
+    engine.setSceneSource(std::make_unique<SteppedSource>());
+    ASSERT_TRUE(engine.loadSceneNow("Start"));
+    auto op = engine.loadSceneAsync("Track");
+    engine.frame();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(engine.scene().name(), "Track");
+}
+
 TEST_F(Loading, UnknownScenesAreLoggedAndChangeNothing) {
     EXPECT_FALSE(engine.loadScene("Nowhere"));
     EXPECT_FALSE(engine.loadScene(7));

@@ -85,14 +85,15 @@ TEST_F(DataSceneLoading, ObjectsMarkedToSurviveStay) {
     EXPECT_TRUE(engine.scene().find("Start_Page"));
 }
 
-TEST_F(DataSceneLoading, AsyncLoadWaitsForActivation) {
+TEST_F(DataSceneLoading, AsyncLoadWaitsForActivationAndReportsItsSteps) {
     ASSERT_TRUE(engine.loadSceneNow("Start"));
     auto load = engine.loadSceneAsync("Garage");
     ASSERT_NE(load, nullptr);
     load->allowSceneActivation = false;
-    for (int i = 0; i < 3; ++i) {
+    // Held back, the scene is built a step a frame: its document, then its objects.
+    for (float expected : {0.0f, 0.45f, 0.9f, 0.9f}) {
         engine.frame();
-        EXPECT_FLOAT_EQ(load->progress, 0.9f);
+        EXPECT_FLOAT_EQ(load->progress, expected);
         EXPECT_FALSE(load->isDone);
         EXPECT_EQ(current(), "Start");
     }

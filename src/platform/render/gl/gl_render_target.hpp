@@ -10,6 +10,8 @@ public:
     // (Re)creates the buffers when the size or sample count changed; false when the driver
     // refused the set-up.
     bool ensure(int width, int height, int samples);
+    // Frees the buffers (the next ensure makes them anew).
+    void release() { *this = RenderTarget{}; }
     // Binds the framebuffer to draw into (the multisampled one when there is one).
     void bindForDrawing() const;
     // Copies the multisampled picture into the texture (nothing to do without one).

@@ -14,6 +14,7 @@
 #include "platform/render/gl/gl_ui_pass.hpp"
 #include "platform/render/gl/gl_window.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/ui/draw_list.hpp"
 
 namespace tarmac::render::gl {
 
@@ -29,6 +30,9 @@ public:
 
     void pollInput(Engine& engine) override;
     void render(Engine& engine) override;
+    // The median of a few runs of the warm-up load (layers of shaded pixels over the whole
+    // screen, resolved as the level's multisampling needs) at the level's costs.
+    std::optional<double> measureFrameCost(int level) override;
 
     GlWindow& window() const { return *window_; }
 
@@ -36,6 +40,7 @@ private:
     GlRenderer(std::shared_ptr<GlWindow> window, Programs programs, Log& log);
     GLuint renderTextureColor(int id);
     void present();
+    void bindScreen() const;
 
     std::shared_ptr<GlWindow> window_;
     Log& log_;
@@ -48,6 +53,10 @@ private:
     UiPass uiPass_;
     RenderTarget screen_;
     std::map<int, RenderTarget> renderTextures_;
+    GlVertexArray warmUpVao_;
+    ui::DrawList overlay_;  // the frame counter's quads, drawn over the interface
+    bool direct_ = false;  // the frame is drawn into the window's own buffer
+    TargetSize frameSize_;  // of the last frame shown
     bool haveFrame_ = false;
     bool reportedError_ = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/frame_clock.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
@@ -88,46 +89,76 @@ void ScenePass::drawSky(const CameraPass& pass, const Lighting& lighting) {
 }
 
 void ScenePass::setFrameUniforms(const CameraPass& pass, const Lighting& l) {
-    const SurfaceProgram& p = programs_.surface;
-    glUseProgram(p.program.id());
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.position));
-    glUniform3fv(p.lightDirection, 1, glm::value_ptr(l.direction));
-    glUniform3fv(p.lightColor, 1, glm::value_ptr(l.color));
-    glUniform3fv(p.ambient, 1, glm::value_ptr(l.ambient));
-    glUniform3fv(p.fogColor, 1, glm::value_ptr(l.fogColor));
-    glUniform2f(p.fogRange, l.fogStart, l.fogEnd);
-    glUniform1i(p.texture, 0);
+    for (const SurfaceProgram* program : {&programs_.plainSurface, &programs_.surface}) {
+        const SurfaceProgram& p = *program;
+        glUseProgram(p.program.id());
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+        glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.position));
+        glUniform3fv(p.lightDirection, 1, glm::value_ptr(l.direction));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(l.color));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(l.ambient));
+        glUniform3fv(p.fogColor, 1, glm::value_ptr(l.fogColor));
+        glUniform2f(p.fogRange, l.fogStart, l.fogEnd);
+        glUniform1i(p.texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+    // The sky pass between changed the program, blending and culling behind the cache's back.
+    current_.reset();
 }
 
-void ScenePass::applyMaterial(const Material& m, bool vertexColors, GLuint fallbackTexture) {
-    const SurfaceProgram& p = programs_.surface;
-    glUniform2fv(p.uvScale, 1, glm::value_ptr(m.uvScale));
-    glUniform1f(p.useVertexColor, vertexColors ? 1.0f : 0.0f);
-    glUniform1f(p.lit, m.lit ? 1.0f : 0.0f);
-    glUniform1f(p.fogAmount, m.fog && lighting_.fog ? 1.0f : 0.0f);
-    glUniform1f(p.additive, m.blend == BlendMode::Additive ? 1.0f : 0.0f);
+void ScenePass::applyMaterial(const Material& m, bool vertexColors, GLuint fallbackTexture, RenderStats& stats) {
+    // Only what differs from the last draw goes to the driver: each change costs it a
+    // validation of the whole pipeline state.
     const GLuint tex = m.texture ? textures_.get(m.texture) : 0;
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : fallbackTexture);
-    switch (m.blend) {
-    case BlendMode::Opaque:
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        break;
-    case BlendMode::Transparent:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        break;
-    case BlendMode::Additive:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        glDepthMask(GL_FALSE);
-        break;
+    const bool plain = m.lit && m.blend == BlendMode::Opaque && !m.doubleSided && !tex && fallbackTexture == white_;
+    const SurfaceProgram& p = plain ? programs_.plainSurface : programs_.surface;
+    MaterialState next;
+    next.program = p.program.id();
+    next.uvScale = m.uvScale;
+    next.vertexColors = vertexColors;
+    next.lit = m.lit;
+    next.fog = m.fog && lighting_.fog;
+    next.blend = m.blend;
+    next.texture = tex ? tex : fallbackTexture;
+    next.cull = !m.doubleSided;
+    // Uniforms belong to a program: after a switch all of them are set anew.
+    const bool first = !current_ || current_->program != next.program;
+    const MaterialState was = first ? MaterialState{} : *current_;
+    if (first) glUseProgram(next.program);
+    bool changed = first;
+    if (first || was.uvScale != next.uvScale) glUniform2fv(p.uvScale, 1, glm::value_ptr(next.uvScale)), changed = true;
+    if (first || was.vertexColors != next.vertexColors)
+        glUniform1f(p.useVertexColor, next.vertexColors ? 1.0f : 0.0f), changed = true;
+    if (first || was.lit != next.lit) glUniform1f(p.lit, next.lit ? 1.0f : 0.0f), changed = true;
+    if (first || was.fog != next.fog) glUniform1f(p.fogAmount, next.fog ? 1.0f : 0.0f), changed = true;
+    if (first || was.blend != next.blend) {
+        glUniform1f(p.additive, next.blend == BlendMode::Additive ? 1.0f : 0.0f);
+        switch (next.blend) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+        }
+        changed = true;
     }
-    if (m.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (first || was.texture != next.texture) glBindTexture(GL_TEXTURE_2D, next.texture), changed = true;
+    if (first || was.cull != next.cull) {
+        if (next.cull) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        changed = true;
+    }
+    if (changed) ++stats.stateChanges;
+    current_ = next;
 }
 
 namespace {
@@ -173,6 +204,9 @@ void ScenePass::collect(const CameraPass& pass, const SceneContents& contents, R
         item.mirrored = glm::determinant(linear) < 0;
         const Vec3 d = center - pass.position;
         item.distance = glm::dot(d, d);
+        const float reach = b.radius() * scale;
+        item.surrounds = reach * reach >= item.distance;
+        item.reach = reach;
         item.instance = {model, glm::inverseTranspose(linear), item.material->color};
         if (item.material->drawnTransparent()) ++transparent;
         items_.push_back(item);
@@ -183,6 +217,7 @@ void ScenePass::collect(const CameraPass& pass, const SceneContents& contents, R
     std::sort(items_.begin(), split, [](const DrawItem& a, const DrawItem& b) { return batchKey(a) < batchKey(b); });
     std::sort(split, items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     opaqueCount_ = items_.size() - transparent;
+    orderOpaqueBatches();
 
     instances_.clear();
     for (const DrawItem& i : items_) instances_.push_back(i.instance);
@@ -193,6 +228,28 @@ void ScenePass::collect(const CameraPass& pass, const SceneContents& contents, R
     if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void ScenePass::orderOpaqueBatches() {
+    // Near to far, so that the depth test spares the software rasteriser the shading of what
+    // lies behind; what surrounds the camera (the ground, the road piece it stands on) would
+    // hide little and is drawn last, smallest first.
+    batches_.clear();
+    for (std::size_t i = 0; i < opaqueCount_;) {
+        Batch batch{i, i + 1, items_[i].surrounds, items_[i].surrounds ? items_[i].reach : items_[i].distance};
+        while (batch.last < opaqueCount_ && sameBatch(items_[i], items_[batch.last])) {
+            const DrawItem& item = items_[batch.last++];
+            if (item.surrounds && !batch.surrounds) batch.order = item.reach;
+            else if (item.surrounds) batch.order = std::max(batch.order, item.reach);
+            else if (!batch.surrounds) batch.order = std::min(batch.order, item.distance);
+            batch.surrounds = batch.surrounds || item.surrounds;
+        }
+        batches_.push_back(batch);
+        i = batch.last;
+    }
+    std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        return std::tie(a.surrounds, a.order) < std::tie(b.surrounds, b.order);
+    });
 }
 
 void ScenePass::pointInstances(std::size_t firstInstance) {
@@ -222,17 +279,23 @@ void ScenePass::drawItems(std::size_t first, std::size_t last, RenderStats& stat
         std::size_t end = i + 1;
         while (end < last && sameBatch(items_[i], items_[end])) ++end;
         const DrawItem& item = items_[i];
-        applyMaterial(*item.material, item.vertexColors, white_);
-        glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+        applyMaterial(*item.material, item.vertexColors, white_, stats);
+        if (item.mirrored != mirrored_) {
+            glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+            mirrored_ = item.mirrored;
+            ++stats.stateChanges;
+        }
         glBindVertexArray(item.gpu->vao.id());
         pointInstances(i);
         glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - i));
         stats.meshesDrawn += static_cast<int>(end - i);
+        stats.triangles += item.gpu->indexCount / 3 * static_cast<int>(end - i);
         ++stats.drawCalls;
         i = end;
     }
     glFrontFace(GL_CW);
+    mirrored_ = false;
 }
 
 void ScenePass::buildEffects(const CameraPass& pass, const SceneContents& contents, const QualityLevel& quality,
@@ -319,14 +382,18 @@ void ScenePass::draw(const CameraPass& pass, const SceneContents& contents, cons
     glDepthFunc(GL_LEQUAL);
     setFrameUniforms(pass, lighting);
 
+    double started = wallSeconds();
     collect(pass, contents, stats);
-    drawItems(0, opaqueCount_, stats);
+    stats.prepareSeconds += wallSeconds() - started;
+    for (const Batch& batch : batches_) drawItems(batch.first, batch.last, stats);
     if (pass.camera->clearFlags == CameraClearFlags::Skybox) {
         drawSky(pass, lighting);
         setFrameUniforms(pass, lighting);
     }
 
+    started = wallSeconds();
     buildEffects(pass, contents, quality, now);
+    stats.prepareSeconds += wallSeconds() - started;
     const Mat4 identity(1);
     auto drawEffects = [&](bool shadows) {
         if (effectDraws_.empty()) return;
@@ -342,8 +409,9 @@ void ScenePass::draw(const CameraPass& pass, const SceneContents& contents, cons
         for (const EffectDraw& d : effectDraws_) {
             if (d.shadow != shadows) continue;
             glVertexAttrib4fv(kInstanceColor, glm::value_ptr(d.material->color));
-            applyMaterial(*d.material, true, d.fallbackTexture);
+            applyMaterial(*d.material, true, d.fallbackTexture, stats);
             glDisable(GL_CULL_FACE);
+            current_->cull = false;
             if (shadows) {
                 // Pulled towards the camera so that the disc never sinks into the road.
                 glEnable(GL_POLYGON_OFFSET_FILL);
@@ -353,6 +421,7 @@ void ScenePass::draw(const CameraPass& pass, const SceneContents& contents, cons
                            reinterpret_cast<const void*>(static_cast<std::size_t>(d.first) * sizeof(std::uint32_t)));
             glDisable(GL_POLYGON_OFFSET_FILL);
             ++stats.drawCalls;
+            stats.triangles += d.count / 3;
         }
     };
     if (!effectDraws_.empty()) stream_.upload(effects_);

@@ -2,6 +2,7 @@
 // Draws one camera pass: clear, sky, opaque meshes, blob shadows, transparent meshes, trails
 // and particles, into the framebuffer bound by the caller.
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,14 +59,34 @@ private:
         bool vertexColors = false;
         bool mirrored = false;
         float distance = 0;  // squared, from the camera
+        float reach = 0;     // radius of its bounds in the world
+        bool surrounds = false;  // the camera is within its bounds
         Instance instance;
     };
-    void applyMaterial(const Material& material, bool vertexColors, GLuint fallbackTexture);
+    void applyMaterial(const Material& material, bool vertexColors, GLuint fallbackTexture, RenderStats& stats);
+    // What the surface program and the pipeline were last set to; none right after the
+    // program was bound.
+    struct MaterialState {
+        Vec2 uvScale{1, 1};
+        bool vertexColors = false, lit = true, fog = true, cull = true;
+        BlendMode blend = BlendMode::Opaque;
+        GLuint texture = 0;
+        GLuint program = 0;
+    };
+    std::optional<MaterialState> current_;
+    bool mirrored_ = false;
     void collect(const CameraPass& pass, const SceneContents& contents, RenderStats& stats);
     // Draws items [first, last) of the uploaded list, one instanced call per run of items
     // that share a mesh and a material state.
     void drawItems(std::size_t first, std::size_t last, RenderStats& stats);
     void pointInstances(std::size_t firstInstance);
+    // A run of opaque items drawn by one call, and where it comes in the drawing order.
+    struct Batch {
+        std::size_t first = 0, last = 0;
+        bool surrounds = false;
+        float order = 0;  // squared distance of its nearest item, or the reach of its widest
+    };
+    void orderOpaqueBatches();
     void buildEffects(const CameraPass& pass, const SceneContents& contents, const QualityLevel& quality, float now);
 
     const Programs& programs_;
@@ -79,6 +100,7 @@ private:
     // Reused every pass so that a frame allocates nothing once warmed up.
     std::vector<DrawItem> items_;  // the opaque ones, then the transparent ones
     std::size_t opaqueCount_ = 0;
+    std::vector<Batch> batches_;  // of the opaque items, in drawing order
     std::vector<Instance> instances_;
     GlBuffer instanceBuffer_;
     std::size_t instanceCapacity_ = 0;

@@ -63,6 +63,32 @@ void main() {
 }
 )";
 
+// The same picture as the general fragment program for the surfaces most of a scene is made
+// of (lit, opaque, one-sided, untextured): what is always 1 or 0 for them is left out, which
+// makes the software rasteriser's per-pixel work about a quarter cheaper.
+constexpr const char* kPlainSurfaceFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFogAmount;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    vec3 n = normalize(vNormal);
+    c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
+    float distance = length(vWorld - uCameraPosition);
+    float fog = uFogAmount * clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    c.rgb = mix(c.rgb, uFogColor, fog);
+    fragColor = c;
+}
+)";
+
 constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
@@ -156,12 +182,14 @@ GlProgram link(const char* vertex, const char* fragment, std::string& error) {
 std::optional<Programs> buildPrograms(std::string& error) {
     Programs p;
     p.surface.program = link(kSurfaceVertex, kSurfaceFragment, error);
+    p.plainSurface.program = link(kSurfaceVertex, kPlainSurfaceFragment, error);
     p.sky.program = link(kSkyVertex, kSkyFragment, error);
     p.ui.program = link(kUiVertex, kUiFragment, error);
-    if (!p.surface.program || !p.sky.program || !p.ui.program) return std::nullopt;
+    if (!p.surface.program || !p.plainSurface.program || !p.sky.program || !p.ui.program) return std::nullopt;
 
     auto at = [](const GlProgram& prog, const char* name) { return glGetUniformLocation(prog.id(), name); };
-    SurfaceProgram& s = p.surface;
+    for (SurfaceProgram* surface : {&p.surface, &p.plainSurface}) {
+    SurfaceProgram& s = *surface;
     s.viewProjection = at(s.program, "uViewProjection");
     s.uvScale = at(s.program, "uUvScale");
     s.useVertexColor = at(s.program, "uUseVertexColor");
@@ -175,6 +203,7 @@ std::optional<Programs> buildPrograms(std::string& error) {
     s.fogRange = at(s.program, "uFogRange");
     s.fogAmount = at(s.program, "uFogAmount");
     s.additive = at(s.program, "uAdditive");
+    }
     SkyProgram& k = p.sky;
     k.inverseViewProjection = at(k.program, "uInverseViewProjection");
     k.cameraPosition = at(k.program, "uCameraPosition");

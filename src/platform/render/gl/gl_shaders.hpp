@@ -1,6 +1,7 @@
 #pragma once
-// The three shader programs: scene surfaces (meshes, trails, particles, shadows), the sky
-// gradient, and interface quads; with their uniform locations looked up once.
+// The shader programs: scene surfaces (meshes, trails, particles, shadows; and a leaner one
+// for plain lit surfaces), the sky gradient, and interface quads; with their uniform
+// locations looked up once.
 #include <optional>
 #include <string>
 
@@ -32,11 +33,14 @@ inline constexpr GLuint kInstanceColor = 11;
 
 struct Programs {
     SurfaceProgram surface;
+    // Lit, opaque, one-sided and untextured surfaces: the same picture for less work (the
+    // uniforms it does not use have location -1, which OpenGL ignores).
+    SurfaceProgram plainSurface;
     SkyProgram sky;
     UiProgram ui;
 };
 
-// Compiles and links all three; nothing (with the compiler's message in `error`) on failure.
+// Compiles and links them all; nothing (with the compiler's message in `error`) on failure.
 std::optional<Programs> buildPrograms(std::string& error);
 
 }  // namespace tarmac::render::gl

@@ -21,8 +21,9 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, Log& log)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The scene is drawn off screen, so the window's own buffer needs neither depth nor samples.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Without multisampling the scene is drawn straight into the window's buffer, which then
+    // needs the depth the off-screen buffer has; samples it never needs.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
@@ -47,6 +48,10 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, Log& log)
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
     std::unique_ptr<GlWindow> w(new GlWindow(window, context, log));
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    w->drawsDirectly_ = depthBits >= 24;
     w->setQualityLevel(options.qualityLevel, true);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -55,6 +55,10 @@ public:
     int multisampling() const { return multisampling_; }
     void setQualityLevel(int level, bool applyExpensiveChanges);
 
+    // True when the window's own buffer has a depth buffer as fine as the off-screen one, so
+    // that a frame without multisampling can be drawn into it with no copy.
+    bool drawsDirectly() const { return drawsDirectly_; }
+
     void swap();
     Log& log() const { return log_; }
 
@@ -67,6 +71,7 @@ private:
     bool fullScreen_ = false;
     int quality_ = 2;
     int multisampling_ = 1;
+    bool drawsDirectly_ = false;
 };
 
 // The Display service over a window.

@@ -1,0 +1,127 @@
+#include "platform/net/fault_link.hpp"
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include <enet/enet.h>
+
+#include "platform/core/random.hpp"
+
+namespace tarmac::net {
+
+namespace {
+
+std::uint64_t key(const ENetAddress& a) { return std::uint64_t(a.host) << 16 | a.port; }
+
+ENetSocket openSocket(std::uint16_t port) {
+    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (s == ENET_SOCKET_NULL) throw std::runtime_error("fault link: no socket");
+    ENetAddress any{ENET_HOST_ANY, port};
+    if (enet_socket_bind(s, &any) < 0) {
+        enet_socket_destroy(s);
+        throw std::runtime_error("fault link: cannot bind port " + std::to_string(port));
+    }
+    enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
+    enet_socket_set_option(s, ENET_SOCKOPT_RCVBUF, 1 << 20);
+    return s;
+}
+
+}  // namespace
+
+struct FaultLink::Impl {
+    struct Held {
+        std::chrono::steady_clock::time_point due;
+        ENetSocket from;
+        ENetAddress to;
+        std::vector<std::uint8_t> bytes;
+    };
+    struct Upstream {
+        ENetSocket socket;
+        ENetAddress source;
+    };
+
+    ENetSocket listen = ENET_SOCKET_NULL;
+    ENetAddress target{};
+    FaultSettings faults;
+    Random random;
+    std::map<std::uint64_t, Upstream> upstreams;
+    std::deque<Held> held;
+    std::uint64_t dropped = 0;
+
+    void hold(ENetSocket from, const ENetAddress& to, const std::uint8_t* data, std::size_t size) {
+        if (faults.drop > 0 && random.value() < faults.drop) {
+            ++dropped;
+            return;
+        }
+        held.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(faults.delayMs), from, to,
+                        std::vector<std::uint8_t>(data, data + size)});
+    }
+
+    // Reads every datagram waiting on `s`; `onDatagram(sender, data, size)`.
+    template <class F>
+    static void drain(ENetSocket s, F&& onDatagram) {
+        std::uint8_t data[4096];
+        for (;;) {
+            ENetBuffer buffer;
+        buffer.data = data;
+        buffer.dataLength = sizeof data;
+            ENetAddress sender{};
+            const int n = enet_socket_receive(s, &sender, &buffer, 1);
+            if (n <= 0) return;
+            onDatagram(sender, data, static_cast<std::size_t>(n));
+        }
+    }
+};
+
+FaultLink::FaultLink(std::uint16_t listenPort, const std::string& targetHost, std::uint16_t targetPort,
+                     FaultSettings faults)
+    : impl_(std::make_unique<Impl>()) {
+    enet_initialize();
+    impl_->faults = faults;
+    impl_->random.reseed(faults.seed);
+    if (enet_address_set_host(&impl_->target, targetHost.c_str()) < 0)
+        throw std::runtime_error("fault link: unknown host " + targetHost);
+    impl_->target.port = targetPort;
+    impl_->listen = openSocket(listenPort);
+}
+
+FaultLink::~FaultLink() {
+    for (auto& [k, up] : impl_->upstreams) enet_socket_destroy(up.socket);
+    enet_socket_destroy(impl_->listen);
+    enet_deinitialize();
+}
+
+std::uint16_t FaultLink::port() const {
+    ENetAddress a{};
+    enet_socket_get_address(impl_->listen, &a);
+    return a.port;
+}
+
+void FaultLink::pump() {
+    Impl& m = *impl_;
+    Impl::drain(m.listen, [&](const ENetAddress& source, const std::uint8_t* data, std::size_t size) {
+        auto at = m.upstreams.find(key(source));
+        if (at == m.upstreams.end()) at = m.upstreams.emplace(key(source), Impl::Upstream{openSocket(0), source}).first;
+        m.hold(at->second.socket, m.target, data, size);
+    });
+    for (auto& [k, up] : m.upstreams)
+        Impl::drain(up.socket, [&](const ENetAddress&, const std::uint8_t* data, std::size_t size) {
+            m.hold(m.listen, up.source, data, size);
+        });
+    const auto now = std::chrono::steady_clock::now();
+    while (!m.held.empty() && m.held.front().due <= now) {
+        Impl::Held& h = m.held.front();
+        ENetBuffer buffer;
+        buffer.data = h.bytes.data();
+        buffer.dataLength = h.bytes.size();
+        enet_socket_send(h.from, &h.to, &buffer, 1);
+        m.held.pop_front();
+    }
+}
+
+std::uint64_t FaultLink::dropped() const { return impl_->dropped; }
+
+}  // namespace tarmac::net

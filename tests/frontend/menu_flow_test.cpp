@@ -1,0 +1,131 @@
+// The front end on the shipped scenes, headless, driven by the scripted keyboard: the start
+// page hands over to the menu's hub, Solo and Arcade reach the car page with the choices
+// stored, Escape goes back, and after a race the menu opens on the page of the last mode.
+#include <gtest/gtest.h>
+
+#include "app/game_components.hpp"
+#include "frontend/menu_manager.hpp"
+#include "platform/ui/event_system.hpp"
+#include "race/settings_keys.hpp"
+#include "support/game_world.hpp"
+
+namespace tarmac::test {
+namespace {
+
+class MenuFlow : public ::testing::Test {
+protected:
+    Menu_Manager* pages() const {
+        auto canvas = world.scene().find("Canvas_MainMenu");
+        return canvas ? canvas->get<Menu_Manager>() : nullptr;
+    }
+    int page() const { return pages() ? pages()->CurrentPage : -1; }
+    std::string selected() const {
+        auto events = world.scene().find("EventSystem");
+        auto* system = events ? events->get<ui::EventSystem>() : nullptr;
+        const SceneObject* s = system ? system->currentSelectedGameObject() : nullptr;
+        return s ? s->name() : "";
+    }
+    // A key pressed for one frame, and the time the menus' navigation needs between moves.
+    void press(KeyCode key) {
+        world.scripted().tap(key);
+        world.seconds(0.15);
+    }
+    // The menu as a race scene leaves it: the hand-over flag and the last mode.
+    void openMenuAfterARace(std::string_view mode) {
+        world.store().setInt(keys::WeAreOnTrack, 1);
+        world.store().setString(keys::WhichGameMode, mode);
+        ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
+        world.frames(3);
+    }
+
+    GameWorld world{{.seed = 5, .step = 1.0 / 60.0, .components = app::registerGameComponents}};
+};
+
+TEST_F(MenuFlow, TheStartPageHandsOverToTheHubThenSoloAndArcadeReachTheCarPage) {
+    ASSERT_EQ(world.engine.sceneSource()->sceneName(0), "Start");
+    ASSERT_EQ(world.engine.sceneSource()->sceneName(1), "Menu");
+    ASSERT_TRUE(world.engine.loadSceneNow("Start")) << world.errors();
+    world.seconds(1.9);
+    EXPECT_EQ(world.scene().name(), "Start") << "the start page stays its two seconds";
+    ASSERT_TRUE(world.runUntil([&] { return world.scene().name() == "Menu"; }, 0.5));
+    world.frames(3);
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(selected(), "btn_Solo");
+    EXPECT_EQ(world.store().getInt(keys::WeAreOnTrack), 0);
+
+    press(KeyCode::Return);
+    EXPECT_EQ(world.store().getInt(keys::HowManyPlayers), 1);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(selected(), "btn_Arcade");
+
+    press(KeyCode::Return);
+    EXPECT_EQ(world.store().getString(keys::WhichGameMode), "Arcade");
+    EXPECT_EQ(page(), 3);
+
+    press(KeyCode::Escape);
+    EXPECT_EQ(page(), 2);
+    press(KeyCode::DownArrow);
+    EXPECT_EQ(selected(), "btn_TimeTrial");
+    press(KeyCode::Return);
+    EXPECT_EQ(world.store().getString(keys::WhichGameMode), "TimeTrial");
+    EXPECT_EQ(page(), 3);
+    press(KeyCode::Escape);
+    press(KeyCode::Escape);
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(selected(), "btn_Solo");
+    EXPECT_EQ(world.errors(), "");
+}
+
+TEST_F(MenuFlow, MultiStoresTwoPlayersAndTheHubsBackQuits) {
+    ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
+    world.frames(3);
+    press(KeyCode::DownArrow);
+    EXPECT_EQ(selected(), "btn_Multi");
+    press(KeyCode::Return);
+    EXPECT_EQ(world.store().getInt(keys::HowManyPlayers), 2);
+    EXPECT_EQ(page(), 2);
+    press(KeyCode::Escape);
+    EXPECT_EQ(page(), 0);
+    EXPECT_FALSE(world.engine.quitRequested());
+    press(KeyCode::Escape);
+    EXPECT_TRUE(world.engine.quitRequested()) << "Escape on the hub is its Quit";
+}
+
+TEST_F(MenuFlow, AfterARaceTheMenuOpensOnThePageOfTheLastMode) {
+    struct Case {
+        const char* mode;
+        int page;
+        const char* selected;
+    };
+    for (const Case c : {Case{"Arcade", 2, "btn_Arcade"}, Case{"TimeTrial", 2, "btn_Arcade"},
+                         Case{"Championship", 11, ""}, Case{"OnlineMultiPlayer", 0, "btn_Solo"}}) {
+        SCOPED_TRACE(c.mode);
+        openMenuAfterARace(c.mode);
+        EXPECT_EQ(page(), c.page);
+        EXPECT_EQ(selected(), c.selected);
+        EXPECT_EQ(world.store().getInt(keys::WeAreOnTrack), 0);
+    }
+    press(KeyCode::Escape);
+    EXPECT_EQ(page(), 0) << "back from the championship choice through the mode page";
+    EXPECT_EQ(world.errors(), "");
+}
+
+TEST_F(MenuFlow, TheOnlineButtonSaysOnlinePlayIsNotAvailableYet) {
+    ASSERT_LT(world.engine.sceneSource()->sceneIndex("KVR_Lobby"), 0)
+        << "this case is a build without the online lobby";
+    ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
+    world.frames(3);
+    auto note = world.scene().find("Canvas_MainMenu/Page0/btn_Online/Txt_NotAvailable");
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->activeInHierarchy());
+    press(KeyCode::DownArrow);
+    press(KeyCode::DownArrow);
+    EXPECT_EQ(selected(), "btn_Online");
+    press(KeyCode::Return);
+    world.frames(5);
+    EXPECT_EQ(world.scene().name(), "Menu");
+    EXPECT_EQ(page(), 0);
+}
+
+}  // namespace
+}  // namespace tarmac::test
