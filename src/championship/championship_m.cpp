@@ -15,6 +15,8 @@ namespace tarmac {
 namespace {
 constexpr std::string_view kTrue = "True";
 constexpr std::string_view kFalse = "False";
+// The physics layer of the walls (the cars' ray casts and the CPU drivers' sensors see it).
+constexpr int kWallLayer = 16;
 // The engine reports a held scene load at exactly this progress.
 constexpr float kReadyProgress = 0.9f;
 }  // namespace
@@ -43,6 +45,8 @@ void championshipM::Awake() {
     } else if (instance.get() != this) {
         object().destroy();
     }
+    for (const Ref<SceneObject>& wall : scene().findAllWithTag("Wall"))
+        if (wall) wall->setLayer(kWallLayer);
     b_GlobalSkidMark = true;
 }
 
