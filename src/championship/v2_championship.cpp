@@ -1,5 +1,7 @@
 #include "championship/v2_championship.hpp"
 
+#include <algorithm>
+
 #include "championship/championship_inventory.hpp"
 #include "championship/championship_m.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -69,7 +71,7 @@ int v2_Championship::championshipCount() const {
 
 void v2_Championship::Start() {
     if (!champManager) refreshManager();
-    if (!_championshipInventory && champManager) _championshipInventory = champManager->champInventory;
+    else if (!_championshipInventory) _championshipInventory = champManager->champInventory;
     const championshipM* manager = championshipM::instance.get();
     int c = manager ? manager->currentSelectedChampionship : 0;
     // A stored choice past the catalogue's end (the catalogue shrank) opens on its last entry.
