@@ -4,6 +4,7 @@
 
 #include "app/quality_option.hpp"
 #include "app/whole_number.hpp"
+#include "platform/net/server_address.hpp"
 
 namespace tarmac::app {
 namespace {
@@ -24,6 +25,10 @@ std::string usage() {
            "  --seed N           seed of the random source (default 1)\n"
            "  --quality LEVEL    Low, Medium or High for this run (default: the stored choice)\n"
            "  --show-fps         show frames per second and frame time in a corner\n"
+           "  --server HOST:PORT the room server to play online on (kept for the next start;\n"
+           "                     default 127.0.0.1:27960)\n"
+           "  --host             host on the local network: a room server runs inside the game on\n"
+           "                     UDP port 27960, found by the other players' games on port 27961\n"
            "  --data-dir DIR     where settings and logs live (default $XDG_DATA_HOME/tarmac,\n"
            "                     or the TARMAC_DATA_DIR environment variable)\n";
 }
@@ -57,6 +62,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (auto* v = value("Low, Medium or High")) readQualityOption(*v, o.qualityLevel, r.error);
         } else if (a == "--show-fps") {
             o.showFps = true;
+        } else if (a == "--server") {
+            if (auto* v = value("HOST:PORT")) {
+                std::string problem;
+                if (net::parseServerAddress(*v, &problem)) o.server = *v;
+                else r.error = "--server: " + problem;
+            }
+        } else if (a == "--host") {
+            o.host = true;
         } else if (a == "--frames") {
             if (number(1, kMostFrames, n)) o.frames = static_cast<int>(n);
         } else if (a == "--seed") {

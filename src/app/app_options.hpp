@@ -16,6 +16,8 @@ struct AppOptions {
     std::uint64_t seed = 1;
     std::optional<int> qualityLevel;  // --quality: this run only, the stored choice stays
     bool showFps = false;
+    std::optional<std::string> server;  // --server HOST:PORT, checked; kept as the room server to join
+    bool host = false;                  // --host: run a room server in the game for the local network
     std::string scene;  // scene to start in; empty: the build's start scene
 };
 

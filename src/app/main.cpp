@@ -9,9 +9,12 @@
 #include "app/demo_scene.hpp"
 #include "app/game_components.hpp"
 #include "app/game_setup.hpp"
+#include "app/host_server.hpp"
 #include "app/output_path.hpp"
 #include "app/race_run.hpp"
+#include "platform/net/server_address.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/settings/settings_store.hpp"
 
 namespace {
 
@@ -58,6 +61,13 @@ int main(int argc, char** argv) {
     setup.showFps = options.showFps;
     app::Game game = app::createGame(setup, app::registerGameComponents);
     Engine& engine = *game.engine;
+    if (options.server)
+        if (auto* store = engine.service<SettingsStore>()) store->setString(net::kServerAddressKey, *options.server);
+    std::unique_ptr<server::ServerThread> hosted;
+    if (options.host) {
+        hosted = app::hostOnLocalNetwork(engine);
+        if (!hosted) return 1;
+    }
     if (!enterFirstScene(engine, options.scene)) {
         std::fprintf(stderr, "tarmac: could not start scene \"%s\" (see the log above)\n", options.scene.c_str());
         return 1;

@@ -14,10 +14,12 @@
 
 namespace {
 
-// Set by the signal handler: the one thing it may touch.
-volatile sig_atomic_t stopRequested = 0;
-
-void onSignal(int) { stopRequested = 1; }
+// SIGINT and SIGTERM are blocked and picked up between service rounds, so no handler runs
+// behind the loop's back.
+bool stopSignalled(const sigset_t& signals) {
+    const timespec now{0, 0};
+    return sigtimedwait(&signals, nullptr, &now) > 0;
+}
 
 int serve(const tarmac::app::ServerCommand& command) {
     tarmac::Log log(64, true);
@@ -27,12 +29,13 @@ int serve(const tarmac::app::ServerCommand& command) {
     try {
         tarmac::server::Server server(options, log);
         std::fprintf(stderr, "tarmac-server: serving on UDP port %u (at most %d rooms)\n", server.port(), command.maxRooms);
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        sigprocmask(SIG_BLOCK, &signals, nullptr);
         std::atomic<bool> stop{false};
-        while (!stopRequested) server.service(100);
+        while (!stopSignalled(signals)) server.service(100);
         stop = true;
         server.run(stop);  // disconnects every client
         std::fprintf(stderr, "tarmac-server: stopped\n");

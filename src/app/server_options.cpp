@@ -26,6 +26,7 @@ std::optional<ServerCommand> parseServerCommand(const std::vector<std::string>& 
         const std::string* value = i + 1 < args.size() ? &args[i + 1] : nullptr;
         std::uint64_t n = 0;
         auto number = [&](std::uint64_t lo, std::uint64_t hi) {
+            if (!value) error = a + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
             const bool ok = readNumberOption(a, value, lo, hi, n, error);
             ++i;
             return ok;

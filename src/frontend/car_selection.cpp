@@ -70,6 +70,24 @@ void CarSelection::Start() {
     updateInputs();
     if (auto holder = scene().find("ObjectsReference"))
         if (auto* references = holder->get<objRef_MainMenu>()) objectsReference = references;
+    showGridOnBackdrop();
+}
+
+// Until the car page fills the displays, the backdrop shows the stored choices (or, for a slot
+// never chosen, a car of its own so that a first start shows the range), storing nothing: the
+// menu behind the hub is a grid, not an empty straight.
+void CarSelection::showGridOnBackdrop() {
+    const auto* store = engine().service<SettingsStore>();
+    for (std::size_t p = 0; p < ListOfCars.size(); ++p) {
+        const SceneObject* display = ListOfCars[p].pivotToSpawnCar.get();
+        const int slot = static_cast<int>(p);
+        const int n = carCount(slot);
+        if (!display || !display->children().empty() || n == 0) continue;
+        const std::string key = keys::carLastSelection(slot);
+        const int stored = store && store->hasKey(key) ? store->getInt(key) : -1;
+        if (const SceneObject* source = carTemplate(slot, stored >= 0 && stored < n ? stored : slot % n))
+            showCar(slot, *source, false);
+    }
 }
 
 void CarSelection::updateInputs() {
@@ -132,12 +150,12 @@ void CarSelection::LoadNewCar(int playerNumber) {
                       "CheckCarSelection)");
         return;
     }
-    showCar(playerNumber, *source);
+    showCar(playerNumber, *source, true);
 }
 
 // The copy is frozen before it joins the scene, so that nothing of it drives, falls or
 // sounds even for a frame: a kinematic body, no controller, no CPU driver, muted sounds.
-void CarSelection::showCar(int slot, const SceneObject& source) {
+void CarSelection::showCar(int slot, const SceneObject& source, bool storeName) {
     SceneObject& display = *ListOfCars[static_cast<std::size_t>(slot)].pivotToSpawnCar;
     std::unique_ptr<SceneObject> copy = source.cloneTree();
     copy->setName(withoutCloneSuffix(copy->name()));
@@ -161,6 +179,7 @@ void CarSelection::showCar(int slot, const SceneObject& source) {
         pivot->transform().setLocalPosition({0, 0, 0});
         pivot->transform().setLocalRotation(Quat{1, 0, 0, 0});
     }
+    if (!storeName) return;
     if (auto* store = engine().service<SettingsStore>()) store->setString(keys::carName(slot), car.name());
     writeCarNameLabels(slot, car.name());
 }

@@ -72,7 +72,10 @@ class CarSelection : public Component {
 
 private:
     const SceneObject* carTemplate(int slot, int index) const;
-    void showCar(int slot, const SceneObject& source);
+    // The car on its slot's display point; with `storeName`, also its name in the store and
+    // on the extra-cars labels.
+    void showCar(int slot, const SceneObject& source, bool storeName);
+    void showGridOnBackdrop();
     void writeCarNameLabels(int slot, const std::string& carName);
     // Takes the stored choice of a player slot; a value outside the list is stored as 0.
     void restoreStoredChoice(int slot);

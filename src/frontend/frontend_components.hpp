@@ -14,9 +14,11 @@
 #include "frontend/obj_ref_main_menu.hpp"
 #include "frontend/obj_stamp.hpp"
 #include "frontend/page_back_key.hpp"
+#include "frontend/page_fade_in.hpp"
 #include "frontend/select_on_show.hpp"
 #include "frontend/toggle_sound_manager.hpp"
 #include "frontend/track_selection.hpp"
+#include "frontend/show_fps_toggle.hpp"
 #include "frontend/ui_buttons.hpp"
 #include "platform/data/component_registry.hpp"
 
@@ -27,6 +29,7 @@ inline void registerFrontendComponents(ComponentRegistry& registry) {
     registry.add<objStamp>();
     registry.add<AudioManager>();
     registry.add<ToggleSoundManager>();
+    registry.add<ShowFpsToggle>();
     registry.add<ManageAudio>();
     registry.add<MainMenu>();
     registry.add<CarSelection>();
@@ -40,6 +43,7 @@ inline void registerFrontendComponents(ComponentRegistry& registry) {
     registry.add<KVR_ButtonTasks>();
     registry.add<SelectOnShow>();
     registry.add<PageBackKey>();
+    registry.add<PageFadeIn>();
 }
 
 }  // namespace tarmac

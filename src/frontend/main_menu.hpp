@@ -47,7 +47,7 @@ class MainMenu : public Component {
     bool ShowSettingsInfos = false;
     int CheckModification = 0;
 
-    int CurrentScene = 0;  // the track on show
+    int CurrentScene = 0;         // the track on show
     Ref<SceneObject> ButtonLock;  // shown over a locked track
     Ref<ui::Image> S_LastScene;
     Ref<ui::Image> S_CurrentScene;

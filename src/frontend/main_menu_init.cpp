@@ -5,6 +5,7 @@
 #include "championship/championship_m.hpp"
 #include "frontend/menu_manager.hpp"
 #include "frontend/show_if_set.hpp"
+#include "input/default_bindings.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/event_system.hpp"
@@ -26,7 +27,12 @@ void MainMenuInit::describe(FieldList<MainMenuInit>& f) {
     f.field<&MainMenuInit::difficulty_04>("difficulty_04");
 }
 
-void MainMenuInit::Start() { startSequence("KVR_Init", KVR_Init()); }
+// The car page browses with the players' keys: on a fresh store they would be unbound until
+// a first race or the remapping screen wrote them, so the menu writes the defaults as they do.
+void MainMenuInit::Start() {
+    if (auto* store = engine().service<SettingsStore>()) writeDefaultBindingsIfAbsent(*store, nullptr, &log());
+    startSequence("KVR_Init", KVR_Init());
+}
 
 Sequence MainMenuInit::KVR_Init() {
     co_await endOfFrame();

@@ -8,8 +8,9 @@
 //   1                "Championship"        11     nothing (the selection is cleared)
 //   1                any other             2      Case01_FirstSelectedObject
 //
+// (a button left unset clears the selection, so that no button of a hidden page keeps it),
 // then stores "WeAreOnTrack" = 0 and shows the leaderboard (Time Trial) or the difficulty
-// objects (any other mode).
+// objects (any other mode). On a store without bindings it first writes the default ones.
 #include "platform/core/component.hpp"
 #include "platform/core/scene_object.hpp"
 
@@ -43,12 +44,14 @@ class MainMenuInit : public Component {
 
     void Start() override;
 
+    // The leaderboard objects in Time Trial, the difficulty objects otherwise.
+    void showModeObjects(bool timeTrial) const;
+
 private:
     Sequence KVR_Init();
     void resetChampionshipRun() const;
     // Shows the page the table above gives and selects its button.
     void openPage(bool fromRace, std::string_view mode) const;
-    void showModeObjects(bool timeTrial) const;
     void showPage(int page, const Ref<SceneObject>& selected) const;
 };
 

@@ -1,5 +1,6 @@
 #include "frontend/main_menu_manage_chooses.hpp"
 
+#include "frontend/main_menu_init.hpp"
 #include "frontend/menu_manager.hpp"
 #include "frontend/obj_ref_main_menu.hpp"
 #include "frontend/show_if_set.hpp"
@@ -65,6 +66,10 @@ void MainMenuManageChooses::Choose_GameMode(std::string newMode) {
     if (!known) return;
     if (auto* store = engine().service<SettingsStore>()) store->setString(keys::WhichGameMode, b_GameMode);
     showPanelsForMode(b_GameMode);
+    // The track page shows the leaderboard or the difficulty for this mode, not for the mode
+    // stored when the menu started.
+    if (auto* start = componentOn<MainMenuInit>(scene(), "Canvas_MainMenu"))
+        start->showModeObjects(b_GameMode == keys::mode::TimeTrial);
 }
 
 void MainMenuManageChooses::showPanelsForMode(std::string_view mode) const {

@@ -41,7 +41,8 @@ class MainMenuManageChooses : public Component {
     // "Solo" stores "HowManyPlayers" = 1, "Multi" 2, any other text nothing; the text is kept.
     void Choose_Solo_Or_Multi(std::string newMode);
     // Keeps the mode, stores a known one as "Which_GameMode" and shows or hides the car
-    // panels of players 2 to 4 and of the extra CPU cars for it.
+    // panels of players 2 to 4 and of the extra CPU cars for it, and the track page's
+    // leaderboard (Time Trial) or difficulty objects.
     void Choose_GameMode(std::string newMode);
     // Down from the mode page's Back button goes to the championship's / the Arcade and
     // Time Trial's validate button.

@@ -24,7 +24,8 @@ constexpr float kReadyProgress = 0.9f;
 // A whole number with "," between groups of three digits.
 std::string withGroupSeparators(long long n) {
     std::string digits = std::to_string(n < 0 ? -n : n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
     return n < 0 ? "-" + digits : digits;
 }
 
@@ -59,10 +60,14 @@ void UIButtons::describeMethods(MethodList<UIButtons>& m) {
 
 const char* UIButtons::difficultyName(int difficulty) {
     switch (difficulty) {
-        case 0: return "Easy";
-        case 1: return "Medium";
-        case 2: return "Expert";
-        default: return nullptr;
+        case 0:
+            return "Easy";
+        case 1:
+            return "Medium";
+        case 2:
+            return "Expert";
+        default:
+            return nullptr;
     }
 }
 
@@ -125,8 +130,10 @@ void UIButtons::afterTrackChange() {
 }
 
 void UIButtons::LoadASceneWhenPlayIsPressed_MainMenu() {
-    if (!b_lock) AsynchronousLoad();
-    else Unlock_A_Lock();
+    if (!b_lock)
+        AsynchronousLoad();
+    else
+        Unlock_A_Lock();
 }
 
 void UIButtons::Unlock_A_Lock() {
@@ -134,8 +141,10 @@ void UIButtons::Unlock_A_Lock() {
     MainMenu& menu = *obj_MainMenu;
     if (menu.TextTableName) menu.TextTableName->text = menu.tableNameOf(menu.CurrentScene);
     const bool open = !menu.ButtonLock || menu.isUnlocked(menu.CurrentScene);
-    if (open) AsynchronousLoad();
-    else UnlockIfNo_QormAds();
+    if (open)
+        AsynchronousLoad();
+    else
+        UnlockIfNo_QormAds();
 }
 
 void UIButtons::UnlockIfNo_QormAds() { log().info("Script your code to unlock this Scene"); }

@@ -22,10 +22,10 @@ class Text;
 class UIButtons : public Component {
     TARMAC_COMPONENT(UIButtons)
 
-    Ref<MainMenu> obj_MainMenu;  // found on "ScrollMenu_Manager"
-    bool RewardsAds = false;     // no behaviour
+    Ref<MainMenu> obj_MainMenu;       // found on "ScrollMenu_Manager"
+    bool RewardsAds = false;          // no behaviour
     Ref<SceneObject> Loading_Screen;  // no behaviour
-    Ref<ui::Text> LoadingText;   // the loading page's label
+    Ref<ui::Text> LoadingText;        // the loading page's label
     Ref<ui::Image> S_CurrentBackground;
     Ref<ui::Text> TextTableName;
     Ref<ui::Text> TextDifficulty;

@@ -28,7 +28,7 @@ struct Server::Impl {
     ServerOptions options;
     Log& log;
     ServerCore core;
-    ENetHost* host = nullptr;
+    std::unique_ptr<ENetHost, decltype(&enet_host_destroy)> host{nullptr, &enet_host_destroy};
     std::unique_ptr<net::FaultLink> link;
     std::unique_ptr<net::LanAnnouncer> announcer;
     std::map<ClientId, ENetPeer*> peers;
@@ -100,7 +100,7 @@ Server::Server(ServerOptions options, Log& log) : impl_(std::make_unique<Impl>(s
     enet_initialize();
     Impl& m = *impl_;
     ENetAddress address{ENET_HOST_ANY, m.options.faults ? std::uint16_t(0) : m.options.port};
-    m.host = enet_host_create(&address, m.options.maxConnections, net::kChannelCount, 0, 0);
+    m.host.reset(enet_host_create(&address, m.options.maxConnections, net::kChannelCount, 0, 0));
     if (!m.host) {
         enet_deinitialize();
         throw std::runtime_error(fmt::format("cannot listen on UDP port {}: is another server running there?",
@@ -114,7 +114,7 @@ Server::Server(ServerOptions options, Log& log) : impl_(std::make_unique<Impl>(s
 }
 
 Server::~Server() {
-    if (impl_->host) enet_host_destroy(impl_->host);
+    impl_->host.reset();
     enet_deinitialize();
 }
 
@@ -131,17 +131,17 @@ void Server::service(std::uint32_t timeoutMs) {
         timeoutMs = std::min<std::uint32_t>(timeoutMs, 1);
     }
     ENetEvent event;
-    int got = enet_host_service(m.host, &event, timeoutMs);
+    int got = enet_host_service(m.host.get(), &event, timeoutMs);
     for (int handled = 0; got > 0 && handled < kBatch; ++handled) {
         m.handle(event);
         m.deliver();
-        got = enet_host_service(m.host, &event, 0);
+        got = enet_host_service(m.host.get(), &event, 0);
     }
     if (got > 0) {
         m.handle(event);
         m.deliver();
     }
-    enet_host_flush(m.host);
+    enet_host_flush(m.host.get());
     if (m.link) m.link->pump();
     if (m.announcer) m.announcer->pump();
     if (!m.pendingStreams.empty()) {

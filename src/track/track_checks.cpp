@@ -14,7 +14,6 @@ namespace tarmac::track {
 namespace {
 
 constexpr float kCheckSpacing = 0.4f;  // metres between the samples the checks look at
-constexpr float kClearance = 0.8f;     // height between two passes that makes a bridge
 constexpr float kCellSize = 4.0f;      // side of the squares that sort the line's segments
 
 std::string pointPlace(int i) { return pointerTo("/points", static_cast<std::size_t>(i)); }
@@ -114,7 +113,7 @@ void checkCrossings(const Centerline& line, Diagnostics& diag) {
         grid.forNear(i, [&](std::size_t j) {
             if (j < i + 2 || j >= first || (i == 0 && j == n - 1)) return;  // itself, neighbours, or not the first
             const Vec3 c = s[j].position, d = s[(j + 1) % n].position;
-            if (std::abs((a.y + b.y) - (c.y + d.y)) * 0.5f > kClearance) return;
+            if (std::abs((a.y + b.y) - (c.y + d.y)) * 0.5f > kBridgeClearance) return;
             if (segmentsCross2d(a, b, c, d)) first = j;
         });
         if (first < n) {

@@ -21,6 +21,8 @@ inline constexpr int kMaxPoints = 500;
 inline constexpr float kMaxCoordinate = 1000.0f;    // metres from the origin, on each axis
 inline constexpr float kMaxRouteLength = 2000.0f;   // metres through the control points
 inline constexpr float kMinPointSpacing = 0.1f;     // metres between neighbouring control points
+// Metres between two passes of the road, one over the other, that make a bridge.
+inline constexpr float kBridgeClearance = 0.8f;
 
 struct ControlPoint {
     Vec3 position{0};
@@ -28,7 +30,10 @@ struct ControlPoint {
     float bank = 0;     // roll of the road in degrees, positive lifts the left edge
 };
 
-enum class Side { Wall, Open };
+// What borders the road on one side: a wall, an open run-off strip with a respawn fence
+// beyond it, a barrier where the ground falls away below the road, or a barrier against a rock
+// face that rises beside it.
+enum class Side { Wall, Open, Drop, Cliff };
 
 // A stretch of the route from control point `from` up to (not including) `to`, wrapping
 // round the loop when to <= from.
@@ -38,6 +43,9 @@ struct Stretch {
     std::string surface = "Asphalt";
     Side left = Side::Wall;
     Side right = Side::Wall;
+    // Carried on a deck with pillars down to the ground, as a bridge over another part of the
+    // road or a viaduct.
+    bool raised = false;
 };
 
 struct Scenery {
@@ -45,6 +53,7 @@ struct Scenery {
     int stands = 0;
     bool gantry = true;
     unsigned seed = 1;
+    int lamps = 0;  // lamp posts spread round the lap, alternating sides
 };
 
 struct Look {

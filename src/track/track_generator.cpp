@@ -3,6 +3,7 @@
 #include "platform/core/log.hpp"
 #include "platform/data/asset_library.hpp"
 #include "platform/data/scene_generators.hpp"
+#include "platform/data/scene_list.hpp"
 #include "track/track_reader.hpp"
 
 namespace tarmac::track {
@@ -14,6 +15,13 @@ void installTrackGenerator(SceneGenerators& generators, AssetLibrary& assets, in
         // Named by its whole path: a designer's file may be anywhere.
         return buildTrackSceneFile(source, source.string(), assets, log, options);
     });
+}
+
+std::vector<std::string> trackScenes(const SceneList& list) {
+    std::vector<std::string> names;
+    for (const auto& entry : list.entries())
+        if (entry.generator == "track" && !entry.name.empty()) names.push_back(entry.name);
+    return names;
 }
 
 std::optional<nlohmann::json> buildTrackSceneFile(const std::filesystem::path& path, std::string_view label,

@@ -4,7 +4,9 @@
 // `tarmac race --track-file`) is built the same way, with the same checks.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +16,7 @@ namespace tarmac {
 class AssetLibrary;
 class Log;
 class SceneGenerators;
+class SceneList;
 }  // namespace tarmac
 
 namespace tarmac::track {
@@ -22,6 +25,9 @@ namespace tarmac::track {
 // every track's grid (start positions and path targets) to at least that many cars, for races
 // with more cars than the track file plans.
 void installTrackGenerator(SceneGenerators& generators, AssetLibrary& assets, int minGridSlots = 0);
+
+// The scenes of a scene list that the track generator builds, in the list's order.
+std::vector<std::string> trackScenes(const SceneList& list);
 
 // Reads the track file at `path`, adds the meshes of its scene to `assets` and gives the scene
 // document ({"objects": [...]}). Problems are logged, one line each naming `label` (the path

@@ -90,6 +90,120 @@ void appendWall(Mesh& mesh, const Centerline& line, std::size_t first, std::size
     mesh.hasVertexColors = true;
 }
 
+// Across the ground, away from the road on side `sign`.
+Vec3 outwards(const TrackSample& p, float sign) {
+    Vec3 r{p.right.x, 0, p.right.z};
+    return glm::dot(r, r) > 1e-8f ? glm::normalize(r) * sign : Vec3(sign, 0, 0);
+}
+
+// The slope beyond a barrier: down from its outer foot to the ground for a drop, up from its
+// top to a rock crest for a cliff. Stripes of two shades every 2 m give the eye the speed.
+void appendBank(Mesh& mesh, const Centerline& line, std::size_t first, std::size_t count, float sign, Side side,
+                float groundHeight) {
+    const auto& s = line.samples;
+    const std::size_t n = s.size();
+    const bool drop = side == Side::Drop;
+    const Color light = drop ? Color{0.47f, 0.40f, 0.31f, 1} : Color{0.52f, 0.5f, 0.47f, 1};
+    const Color dark = drop ? Color{0.42f, 0.36f, 0.28f, 1} : Color{0.46f, 0.44f, 0.42f, 1};
+    const std::uint32_t base = mesh.nextIndex();
+    for (std::size_t k = 0; k <= count; ++k) {
+        const TrackSample& p = s[(first + k) % n];
+        const Vec3 out = outwards(p, sign);
+        const Vec3 foot = across(p, sign * (p.width * 0.5f + kKerbWidth + kWallThickness));
+        Vec3 inner, outer;
+        if (drop) {
+            inner = foot - p.up * 0.05f;
+            const float depth = std::max(0.0f, inner.y - groundHeight);
+            outer = inner + out * (depth * kDropRunPerMetre);
+            outer.y = groundHeight;
+        } else {
+            inner = foot + kUp * kWallHeight;
+            outer = inner + out * kCliffRun + kUp * kCliffHeight;
+        }
+        // Facing up and away for a drop, up and towards the road for a cliff.
+        Vec3 normal = glm::cross(outer - inner, p.tangent);
+        if (glm::dot(normal, normal) < 1e-10f) normal = kUp;
+        normal = glm::normalize(normal);
+        if (normal.y < 0) normal = -normal;
+        const float dist = (first + k >= n) ? line.length + p.distance : p.distance;
+        const Color c = static_cast<int>(std::floor(dist / 2.0f)) % 2 == 1 ? dark : light;
+        mesh.vertices.push_back(Vertex{inner, normal, {0, dist}, c});
+        mesh.vertices.push_back(Vertex{outer, normal, {1, dist}, c});
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t i = base + static_cast<std::uint32_t>(2 * k);
+        if (sign < 0) mesh.addQuad(i, i + 1, i + 3, i + 2);
+        else mesh.addQuad(i, i + 2, i + 3, i + 1);
+    }
+    mesh.hasVertexColors = true;
+}
+
+// An upright box standing on `foot`, for pillars.
+void appendPillar(Mesh& mesh, Vec3 foot, float height, float size, Color c) {
+    const float h = size * 0.5f;
+    const Vec3 faces[4][2] = {{{1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {-1, 0, 0}}, {{-1, 0, 0}, {0, 0, -1}}, {{0, 0, -1}, {1, 0, 0}}};
+    for (const auto& [normal, along] : faces) {
+        const std::uint32_t i = mesh.nextIndex();
+        const Vec3 centre = foot + normal * h;
+        for (Vec3 corner : {centre - along * h, centre + along * h, centre + along * h + kUp * height, centre - along * h + kUp * height})
+            mesh.vertices.push_back(Vertex{corner, normal, {0, 0}, c});
+        mesh.addQuad(i, i + 3, i + 2, i + 1);
+    }
+    mesh.hasVertexColors = true;
+}
+
+// Whether a road passes below `at` (within its run-off and a little), lower than `height`.
+bool roadBelow(const Centerline& line, Vec3 at, float height) {
+    for (const auto& s : line.samples) {
+        if (s.position.y > height - 0.5f) continue;
+        const float reach = s.width * 0.5f + kKerbWidth + kRunoffWidth + 0.3f;
+        const float dx = s.position.x - at.x, dz = s.position.z - at.z;
+        if (dx * dx + dz * dz < reach * reach) return true;
+    }
+    return false;
+}
+
+// The deck under a raised stretch (its underside and both edges, out to the walls' backs) and
+// pairs of pillars down to the ground, except where another part of the road runs below.
+void appendDeck(Mesh& mesh, const Centerline& line, std::size_t first, std::size_t count, float groundHeight) {
+    const auto& s = line.samples;
+    const std::size_t n = s.size();
+    const Color concrete{0.66f, 0.65f, 0.62f, 1};
+    // Underside, then left and right edges: each a strip of two rows of vertices.
+    for (int part = 0; part < 3; ++part) {
+        const std::uint32_t base = mesh.nextIndex();
+        for (std::size_t k = 0; k <= count; ++k) {
+            const TrackSample& p = s[(first + k) % n];
+            const float half = p.width * 0.5f + kKerbWidth + kWallThickness;
+            const Vec3 bottomLeft = across(p, -half) - p.up * kDeckThickness, bottomRight = across(p, half) - p.up * kDeckThickness;
+            const float v = p.distance;
+            if (part == 0) {
+                mesh.vertices.push_back(Vertex{bottomLeft, -p.up, {0, v}, concrete});
+                mesh.vertices.push_back(Vertex{bottomRight, -p.up, {1, v}, concrete});
+            } else {
+                const float sign = part == 1 ? -1.0f : 1.0f;
+                mesh.vertices.push_back(Vertex{across(p, sign * half) - p.up * 0.05f, p.right * sign, {0, v}, concrete});
+                mesh.vertices.push_back(Vertex{sign < 0 ? bottomLeft : bottomRight, p.right * sign, {1, v}, concrete});
+            }
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint32_t i = base + static_cast<std::uint32_t>(2 * k);
+            mesh.addQuad(i, i + 1, i + 3, i + 2);
+        }
+    }
+    const std::size_t every = std::max<std::size_t>(1, static_cast<std::size_t>(kPillarSpacing / std::max(1e-3f, line.length / static_cast<float>(n))));
+    for (std::size_t k = every / 2; k <= count; k += every) {
+        const TrackSample& p = s[(first + k) % n];
+        for (float sign : {-1.0f, 1.0f}) {
+            const Vec3 top = across(p, sign * (p.width * 0.5f - kPillarSize)) - p.up * kDeckThickness;
+            const float height = top.y - groundHeight;
+            if (height < 0.2f || roadBelow(line, top, top.y)) continue;
+            appendPillar(mesh, {top.x, groundHeight, top.z}, height, kPillarSize, concrete);
+        }
+    }
+    mesh.hasVertexColors = true;
+}
+
 // Runs of consecutive samples whose control point shares a property.
 template <class Key>
 std::vector<std::pair<std::size_t, std::size_t>> runs(const Centerline& line, Key key) {
@@ -149,15 +263,24 @@ TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& li
     }
 
     const Color red{0.85f, 0.12f, 0.1f, 1}, white{0.95f, 0.95f, 0.95f, 1};
+    // Banks go down to the ground, known once the road and run-off are laid: kept for then.
+    struct Bank {
+        std::size_t first, count;
+        float sign;
+        Side side;
+    };
+    std::vector<Bank> banks;
     for (float sign : {-1.0f, 1.0f}) {
         appendBand(m.kerbs, line, 0, line.samples.size(), sign, 0.0f, kKerbWidth, 0.005f, red, white, 0.4f);
         auto sideOf = [&](const TrackSample& s) {
             const Stretch& st = stretchAt(track, s.point);
-            return (sign < 0 ? st.left : st.right) == Side::Open;
+            return sign < 0 ? st.left : st.right;
         };
         for (auto [first, count] : runs(line, sideOf)) {
-            if (!sideOf(line.samples[first])) {
+            const Side side = sideOf(line.samples[first]);
+            if (side != Side::Open) {
                 appendWall(m.walls, line, first, count, sign, kKerbWidth, walls);
+                if (side != Side::Wall && walls == WallFaces::Closed) banks.push_back({first, count, sign, side});
                 continue;
             }
             SurfacePiece strip;
@@ -183,6 +306,13 @@ TrackMeshes buildTrackMeshes(const TrackDescription& track, const Centerline& li
     m.ground.addQuad(0, 3, 2, 1);
     m.ground.hasVertexColors = true;
     m.ground.recalculateBounds();
+
+    for (const Bank& b : banks) appendBank(m.banks, line, b.first, b.count, b.sign, b.side, m.groundHeight);
+    m.banks.recalculateBounds();
+    if (walls == WallFaces::Closed)
+        for (auto [first, count] : runs(line, [&](const TrackSample& s) { return stretchAt(track, s.point).raised; }))
+            if (stretchAt(track, line.samples[first].point).raised) appendDeck(m.supports, line, first, count, m.groundHeight);
+    m.supports.recalculateBounds();
     return m;
 }
 

@@ -10,14 +10,14 @@ namespace tarmac::track {
 
 namespace {
 
-// Drawn at twice the size, then halved: smooth edges without a rasteriser.
-constexpr int kSupersample = 2;
+// The map is drawn at twice the size, then halved: smooth edges without a rasteriser. The
+// backdrop, faint and large, is drawn at its size.
+constexpr int kMapSupersample = 2;
 constexpr float kSampleSpacing = 0.5f;  // metres between the discs that paint the road
 constexpr float kEdge = 0.35f;          // metres of light edge on each side
 constexpr float kShadow = 0.6f;         // metres of drop shadow beyond the edge
 constexpr float kMargin = 0.08f;        // of the picture, round the map
 constexpr int kStartCells = 4;          // chequer squares across the road
-
 
 // A float canvas. Layers are painted opaque (overlapping discs do not pile up) and laid
 // over the picture once, at their own opacity.
@@ -32,8 +32,10 @@ struct Canvas {
         if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<std::size_t>(y) * width + x] = c;
     }
     void disc(Vec2 centre, float radius, Color c) {
-        const int x0 = static_cast<int>(std::floor(centre.x - radius)), x1 = static_cast<int>(std::ceil(centre.x + radius));
-        const int y0 = static_cast<int>(std::floor(centre.y - radius)), y1 = static_cast<int>(std::ceil(centre.y + radius));
+        const int x0 = static_cast<int>(std::floor(centre.x - radius)),
+                  x1 = static_cast<int>(std::ceil(centre.x + radius));
+        const int y0 = static_cast<int>(std::floor(centre.y - radius)),
+                  y1 = static_cast<int>(std::ceil(centre.y + radius));
         const float r2 = radius * radius;
         for (int y = std::max(0, y0); y <= std::min(height - 1, y1); ++y)
             for (int x = std::max(0, x0); x <= std::min(width - 1, x1); ++x) {
@@ -49,18 +51,18 @@ struct Canvas {
         }
     }
 
-    TrackPicture halved() const {
+    TrackPicture reduced(int factor) const {
         TrackPicture out;
-        out.width = width / kSupersample;
-        out.height = height / kSupersample;
+        out.width = width / factor;
+        out.height = height / factor;
         out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < out.width; ++x) {
                 Color sum{0};
-                for (int sy = 0; sy < kSupersample; ++sy)
-                    for (int sx = 0; sx < kSupersample; ++sx)
-                        sum += pixels[static_cast<std::size_t>(y * kSupersample + sy) * width + x * kSupersample + sx];
-                sum /= static_cast<float>(kSupersample * kSupersample);
+                for (int sy = 0; sy < factor; ++sy)
+                    for (int sx = 0; sx < factor; ++sx)
+                        sum += pixels[static_cast<std::size_t>(y * factor + sy) * width + x * factor + sx];
+                sum /= static_cast<float>(factor * factor);
                 for (int k = 0; k < 4; ++k)
                     out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + k] =
                         static_cast<std::uint8_t>(std::lround(std::clamp(sum[k], 0.0f, 1.0f) * 255.0f));
@@ -72,8 +74,8 @@ struct Canvas {
 // World (x, z) seen from above, x to the right and z up the picture, fitted into a box.
 struct MapView {
     Vec2 min{0}, max{0};
-    float scale = 1;   // pixels a metre
-    Vec2 origin{0};    // pixel of (min.x, max.z)
+    float scale = 1;  // pixels a metre
+    Vec2 origin{0};   // pixel of (min.x, max.z)
 
     Vec2 toPixel(Vec3 world) const { return origin + Vec2(world.x - min.x, max.y - world.z) * scale; }
 
@@ -141,23 +143,24 @@ Color TrackPicture::pixel(int x, int y) const {
 }
 
 TrackPicture drawTrackMap(const TrackDescription& track, int width, int height) {
-    const int w = std::max(1, width) * kSupersample, h = std::max(1, height) * kSupersample;
+    const int w = std::max(1, width) * kMapSupersample, h = std::max(1, height) * kMapSupersample;
     Canvas canvas(w, h, Color(Vec3(track.look.ground), 1));
     const Centerline line = centerlineOf(track);
     if (line.samples.size() >= 3) {
         const MapView view = MapView::fit(line, Vec2(0), Vec2(static_cast<float>(w), static_cast<float>(h)));
         paintRoad(canvas, track, line, view, 1.0f);
     }
-    return canvas.halved();
+    return canvas.reduced(kMapSupersample);
 }
 
 TrackPicture drawTrackBackdrop(const TrackDescription& track, int width, int height) {
-    const int w = std::max(1, width) * kSupersample, h = std::max(1, height) * kSupersample;
+    const int w = std::max(1, width), h = std::max(1, height);
     Canvas canvas(w, h, Color(0, 0, 0, 1));
     const Vec3 top = Vec3(track.look.skyTop) * 0.55f;
     const Vec3 bottom = Vec3(track.look.ground) * 0.35f;
     for (int y = 0; y < h; ++y) {
-        const Color row(glm::mix(Color(top, 1), Color(bottom, 1), static_cast<float>(y) / static_cast<float>(h - 1 > 0 ? h - 1 : 1)));
+        const Color row(glm::mix(Color(top, 1), Color(bottom, 1),
+                                 static_cast<float>(y) / static_cast<float>(h - 1 > 0 ? h - 1 : 1)));
         for (int x = 0; x < w; ++x) canvas.pixels[static_cast<std::size_t>(y) * w + x] = row;
     }
     const Centerline line = centerlineOf(track);
@@ -167,7 +170,7 @@ TrackPicture drawTrackBackdrop(const TrackDescription& track, int width, int hei
         const MapView view = MapView::fit(line, boxOrigin, Vec2(static_cast<float>(w) * 0.64f, static_cast<float>(h)));
         paintRoad(canvas, track, line, view, 0.45f);
     }
-    return canvas.halved();
+    return canvas.reduced(1);
 }
 
 }  // namespace tarmac::track

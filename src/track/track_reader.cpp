@@ -24,14 +24,15 @@ constexpr std::array<std::string_view, 10> kTrackKeys = {"name",      "laps",   
                                                          "gridSlots", "startOffset", "points",       "stretches",
                                                          "scenery",   "look"};
 constexpr std::array<std::string_view, 3> kPointKeys = {"at", "width", "bank"};
-constexpr std::array<std::string_view, 5> kStretchKeys = {"from", "to", "surface", "left", "right"};
-constexpr std::array<std::string_view, 4> kSceneryKeys = {"trees", "stands", "gantry", "seed"};
+constexpr std::array<std::string_view, 6> kStretchKeys = {"from", "to", "surface", "left", "right", "raised"};
+constexpr std::array<std::string_view, 5> kSceneryKeys = {"trees", "stands", "gantry", "seed", "lamps"};
 constexpr std::array<std::string_view, 8> kLookKeys = {"skyTop",  "skyHorizon", "ground",   "sun",
                                                        "ambient", "sunDirection", "fogStart", "fogEnd"};
 constexpr std::array<std::string_view, 4> kSurfaces = {"Asphalt", "Grass", "Sand", "Dirt"};
-constexpr std::array<std::string_view, 2> kSides = {"wall", "open"};
+constexpr std::array<std::string_view, 4> kSides = {"wall", "open", "drop", "cliff"};
 
-constexpr int kMaxLaps = 99, kMaxCheckpoints = 200, kMaxGridSlots = 20, kMaxTrees = 2000, kMaxStands = 50;
+constexpr int kMaxLaps = 99, kMaxCheckpoints = 200, kMaxGridSlots = 20, kMaxTrees = 2000, kMaxStands = 50,
+              kMaxLamps = 500;
 constexpr int kMaxSeed = 1 << 30;
 
 constexpr std::string_view kPointForms = R"([x, y, z], [x, y, z, width] or {"at": [x, y, z], "width": w, "bank": b})";
@@ -264,17 +265,19 @@ private:
         for (auto [key, side] : {std::pair{"left", &st.left}, std::pair{"right", &st.right}}) {
             std::string name;
             if (auto* v = member(s, key); v && oneOf(*v, pointerTo(place, key), kSides, "side", name))
-                *side = name == "open" ? Side::Open : Side::Wall;
+                *side = name == "open" ? Side::Open : name == "drop" ? Side::Drop : name == "cliff" ? Side::Cliff : Side::Wall;
         }
+        if (auto* v = member(s, "raised")) boolean(*v, pointerTo(place, "raised"), st.raised);
         return diag_.errorCount() == before;
     }
 
     void readScenery(const json& s, Scenery& out) {
-        if (!objectWith(s, "/scenery", kSceneryKeys, R"(scenery {"trees": n, "stands": n, "gantry": true, "seed": n})"))
+        if (!objectWith(s, "/scenery", kSceneryKeys, R"(scenery {"trees": n, "stands": n, "gantry": true, "seed": n, "lamps": n})"))
             return;
         if (auto* v = member(s, "trees")) integer(*v, "/scenery/trees", out.trees, 0, kMaxTrees);
         if (auto* v = member(s, "stands")) integer(*v, "/scenery/stands", out.stands, 0, kMaxStands);
         if (auto* v = member(s, "gantry")) boolean(*v, "/scenery/gantry", out.gantry);
+        if (auto* v = member(s, "lamps")) integer(*v, "/scenery/lamps", out.lamps, 0, kMaxLamps);
         int seed = 0;
         if (auto* v = member(s, "seed"); v && integer(*v, "/scenery/seed", seed, 0, kMaxSeed))
             out.seed = static_cast<unsigned>(seed);

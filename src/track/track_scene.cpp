@@ -157,6 +157,15 @@ struct Builder {
         json kerbs = object("Kerbs");
         kerbs["components"] = json::array({meshRenderer(addMesh("Kerbs", meshes.kerbs))});
         children.push_back(std::move(kerbs));
+        // Seen from either side: a slope from the road above, a deck from the road below.
+        for (auto [name, mesh] : {std::pair{"Banks", &meshes.banks}, std::pair{"Supports", &meshes.supports}}) {
+            if (mesh->indices.empty()) continue;
+            json o = object(name);
+            json renderer = meshRenderer(addMesh(name, *mesh));
+            renderer["fields"]["materialValues"]["doubleSided"] = true;
+            o["components"] = json::array({std::move(renderer)});
+            children.push_back(std::move(o));
+        }
         root["children"] = std::move(children);
         objects.push_back(std::move(root));
     }
@@ -214,9 +223,26 @@ struct Builder {
         objects.push_back(std::move(o));
     }
 
+    // Whether another pass of the road runs above or below near the place `distance` along the
+    // line: a car respawned from there could be sent to a checkpoint on the other pass.
+    bool nearAnotherPass(float distance) const {
+        const TrackSample& here = at(distance);
+        for (const auto& s : line.samples) {
+            const float along = std::abs(s.distance - here.distance);
+            if (std::min(along, line.length - along) < kPassSeparation) continue;
+            const float dx = s.position.x - here.position.x, dz = s.position.z - here.position.z;
+            if (std::abs(s.position.y - here.position.y) > kBridgeClearance && dx * dx + dz * dz < kPassSeparation * kPassSeparation)
+                return true;
+        }
+        return false;
+    }
+
     void checkpoints() {
+        const float spacing = line.length / static_cast<float>(track.checkpoints);
         for (int i = 0; i < track.checkpoints; ++i) {
-            const float d = startDistance + line.length * (static_cast<float>(i) + 0.5f) / static_cast<float>(track.checkpoints);
+            float d = startDistance + spacing * (static_cast<float>(i) + 0.5f);
+            // Off a bridge and the road below it, within half a spacing on.
+            for (float step = 0; step < spacing * 0.5f && nearAnotherPass(d); step += 1.0f) d += 1.0f;
             const TrackSample& s = at(d);
             json o = object(std::to_string(i + 1), s.position + s.up * 0.05f, facing(s.tangent, s.up));
             o["tag"] = kCheckpointTag;
@@ -277,9 +303,22 @@ struct Builder {
         near.forNear(p, [&](std::uint32_t k) {
             const TrackSample& s = line.samples[k];
             const Vec3 d = p - s.position;
-            if (d.x * d.x + d.z * d.z < std::pow(s.width * 0.5f + kKerbWidth + kRunoffWidth + margin, 2.0f)) clear = false;
+            if (d.x * d.x + d.z * d.z < std::pow(s.width * 0.5f + kKerbWidth + kRunoffWidth + bankReach(s) + margin, 2.0f))
+                clear = false;
         });
         return clear;
+    }
+
+    // How far beyond the run-off a sample's slopes reach across the ground: none on a plain
+    // stretch, so that its trees stand where they always stood.
+    float bankReach(const TrackSample& s) const {
+        const Stretch& st = stretchAt(track, s.point);
+        float reach = 0;
+        for (Side side : {st.left, st.right}) {
+            if (side == Side::Drop) reach = std::max(reach, (s.position.y - meshes.groundHeight) * kDropRunPerMetre);
+            if (side == Side::Cliff) reach = std::max(reach, kCliffRun);
+        }
+        return reach;
     }
 
     void scenery() {
@@ -290,8 +329,8 @@ struct Builder {
         int placed = 0;
         constexpr float kTreeMargin = 0.6f;
         float widest = 0;
-        for (const auto& s : line.samples) widest = std::max(widest, s.width);
-        const SampleGrid near(line.samples, widest * 0.5f + kKerbWidth + kRunoffWidth + kTreeMargin);
+        for (const auto& s : line.samples) widest = std::max(widest, s.width * 0.5f + bankReach(s));
+        const SampleGrid near(line.samples, widest + kKerbWidth + kRunoffWidth + kTreeMargin);
         for (int attempt = 0; placed < track.scenery.trees && attempt < track.scenery.trees * 20; ++attempt) {
             const Vec3 p{random.range(lo.x, hi.x), meshes.groundHeight, random.range(lo.z, hi.z)};
             if (!clearOfRoad(p, kTreeMargin, near)) continue;
@@ -318,6 +357,7 @@ struct Builder {
             stand["layer"] = kWallLayer;
             children.push_back(std::move(stand));
         }
+        lamps(children);
         if (track.scenery.gantry) {
             const TrackSample& s = at(startDistance);
             json gantry = object("StartGantry", s.position, facing(s.tangent));
@@ -340,6 +380,31 @@ struct Builder {
         }
         root["children"] = std::move(children);
         objects.push_back(std::move(root));
+    }
+
+    // Lamp posts beyond the walls or the run-off, alternating sides round the lap, their arms
+    // over the road and their lamps lit whatever the sun does.
+    void lamps(json& children) const {
+        for (int i = 0; i < track.scenery.lamps; ++i) {
+            const TrackSample& s = at(startDistance + line.length * (static_cast<float>(i) + 0.5f) / static_cast<float>(track.scenery.lamps));
+            const float side = (i % 2 == 0) ? -1.0f : 1.0f;
+            const Stretch& st = stretchAt(track, s.point);
+            const float beyond = (side < 0 ? st.left : st.right) == Side::Open ? kRunoffWidth + 0.4f : kWallThickness + 0.25f;
+            const Vec3 foot = s.position + s.right * (side * (s.width * 0.5f + kKerbWidth + beyond));
+            // Turned so that its local x points across the road.
+            json lamp = object("Lamp_" + std::to_string(i), foot, facing(-s.right * side));
+            json post = object("Post", {0, 0.8f, 0});
+            post["scale"] = vec({0.06f, 1.6f, 0.06f});
+            post["components"] = json::array({meshRenderer("Box", {0.2f, 0.21f, 0.23f, 1})});
+            json arm = object("Arm", {0, 1.58f, 0.25f});
+            arm["scale"] = vec({0.04f, 0.04f, 0.5f});
+            arm["components"] = json::array({meshRenderer("Box", {0.2f, 0.21f, 0.23f, 1})});
+            json head = object("Head", {0, 1.53f, 0.48f});
+            head["scale"] = vec({0.14f, 0.05f, 0.2f});
+            head["components"] = json::array({meshRenderer("Box", {1.0f, 0.86f, 0.55f, 1}, false)});
+            lamp["children"] = json::array({std::move(post), std::move(arm), std::move(head)});
+            children.push_back(std::move(lamp));
+        }
     }
 
     void lightAndSky() {

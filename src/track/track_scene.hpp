@@ -45,6 +45,8 @@ inline constexpr const char* kRespawnZoneTag = "RespawnZone";
 inline constexpr const char* kCheckpointTag = "Checkpoint";
 // Metres between the start of the route and the start line.
 inline constexpr float kRouteLead = 0.6f;
+// No checkpoint lies within this distance across the ground of a pass over or under it.
+inline constexpr float kPassSeparation = 10.0f;
 
 BuiltTrack buildTrackScene(const TrackDescription& track, const TrackSceneOptions& options = {});
 

@@ -130,6 +130,10 @@ TEST(GameCommandLine, EachWrongArgumentGivesItsErrorLine) {
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, got \"-1\""},
         {{"--scene"}, "--scene needs a scene name"},
         {{"--fast"}, "unknown option \"--fast\""},
+        {{"--server"}, "--server needs HOST:PORT"},
+        {{"--server", ":27960"}, "--server: server address ':27960': no host (expected HOST:PORT)"},
+        {{"--server", "rooms.example:0"},
+         "--server: server address 'rooms.example:0': the port is not a number from 1 to 65535 (expected HOST:PORT)"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -139,6 +143,7 @@ TEST(GameCommandLine, EachWrongArgumentGivesItsErrorLine) {
     EXPECT_EQ(fine.error, "");
     EXPECT_EQ(fine.options.frames, 16777216);
     EXPECT_EQ(fine.options.seed, 18446744073709551615ull);
+    EXPECT_EQ(parseOptions({"--server", "10.0.0.7:4000"}).options.server, "10.0.0.7:4000");
 }
 
 TEST(BothCommandLines, QualityTakesALevelByItsNameAndShowFpsSwitchesTheCounterOn) {

@@ -2,7 +2,6 @@
 // display points with their names, and the track page with the track's picture and its lock,
 // checked region by region. The pictures stay in the test's folder for a look.
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 
 #include <filesystem>
@@ -70,6 +69,7 @@ protected:
         setup.dataDir = dir.string();
         setup.contentDir = std::filesystem::path(TARMAC_SOURCE_DIR) / "content";
         setup.logToStderr = false;
+        setup.qualityLevel = 2;  // one level for the picture, not the one measured here
         game = createGame(setup, registerGameComponents);
         if (!game.windowed) GTEST_SKIP() << "no display for a window";
         ASSERT_TRUE(engine().loadSceneNow("Menu"));

@@ -93,8 +93,8 @@ TEST(RaceCommand, WhatTheContentRefusesFailsBeforeTheRaceWithOneLine) {
     const std::string missing = (dir / "missing").string();
     const std::vector<Case> cases{
         {{"--track", "Speedway", "--cars", "99"},
-         "tarmac race: --cars: the car index of slot 0 needs a whole number from 0 to 3, got \"99\"; slot 0's cars are "
-         "0 Falcon, 1 Comet, 2 Hornet, 3 Spark\n"},
+         "tarmac race: --cars: the car index of slot 0 needs a whole number from 0 to 5, got \"99\"; slot 0's cars are "
+         "0 Falcon, 1 Comet, 2 Hornet, 3 Spark, 4 Viper, 5 Mite\n"},
         {{"--track", "Speedway", "--cars", "0,1,2,3,0"},
          "tarmac race: --cars gives 5 car indices, but the car data has car lists for 4 grid slots\n"},
         {{"--track", "Speedway", "--results-json", missing + "/board.json"},
@@ -105,8 +105,10 @@ TEST(RaceCommand, WhatTheContentRefusesFailsBeforeTheRaceWithOneLine) {
          "tarmac race: --screenshot: cannot write " + missing + "/shot.png (No such file or directory)\n"},
         {{"--track", "Speedwya"},
          "tarmac race: --track: no track named \"Speedwya\" (did you mean \"Speedway\"?); the tracks are Speedway, "
-         "Hairpins, Hillside, Dunes\n"},
-        {{"--track", "moon"}, "tarmac race: --track: no track named \"moon\"; the tracks are Speedway, Hairpins, Hillside, Dunes\n"},
+         "Hairpins, Hillside, Dunes, Crossway, Longshore, Summit, Duskport\n"},
+        {{"--track", "moon"},
+         "tarmac race: --track: no track named \"moon\"; the tracks are Speedway, Hairpins, Hillside, Dunes, Crossway, "
+         "Longshore, Summit, Duskport\n"},
         {{"--track-file", missing + "/oval.json"}, "tarmac race: --track-file: no track file " + missing + "/oval.json\n"},
         {{"--track-file", (dir / "Speedway.json").string()},
          "tarmac race: --track-file: the content already has a scene named \"Speedway\"; give the file another name\n"},

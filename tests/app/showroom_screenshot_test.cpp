@@ -61,6 +61,7 @@ TEST(Showroom, SplitScreenDividerAndFocusedButtonAreWhereTheyBelong) {
     setup.dataDir = dir.string();
     setup.contentDir = std::filesystem::path(TARMAC_SOURCE_DIR) / "content";
     setup.logToStderr = false;
+    setup.qualityLevel = 2;  // one level for the picture, not the one measured here
     Game game = createGame(setup, registerGameComponents);
     if (!game.windowed) GTEST_SKIP() << "no display for a window";
     Engine& engine = *game.engine;

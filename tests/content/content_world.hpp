@@ -26,7 +26,7 @@ inline constexpr int kFramesPerSecond = 50;
 inline constexpr int kWallLayer = 16;
 
 // The cars the content ships, in the order of the grid slots' car lists.
-inline const std::vector<std::string> kShippedCars{"Falcon", "Comet", "Hornet", "Spark"};
+inline const std::vector<std::string> kShippedCars{"Falcon", "Comet", "Hornet", "Spark", "Viper", "Mite"};
 
 inline std::filesystem::path contentDir() { return test::sourceContentDir(); }
 

@@ -88,8 +88,10 @@ TEST(CarSelectionStep, WrapsRoundTheSlotsList) {
         CarPage world(c.cars);
         world.frames(1);
         world.selection->ListOfCars[1].currentCarSelection = c.from;
-        if (c.forward) world.selection->NextCar(1);
-        else world.selection->lastCar(1);
+        if (c.forward)
+            world.selection->NextCar(1);
+        else
+            world.selection->lastCar(1);
         world.expectShowsChoice(1, c.expected);
         world.frames(1);
         EXPECT_EQ(world.shown(1), "Car" + std::to_string(c.expected)) << "the old car is gone";
@@ -255,6 +257,26 @@ TEST(CarSelectionOpen, CpuCarsAreDrawnAtRandomFromTheirLists) {
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3})) << "every car of the list is drawn";
     EXPECT_GE(gridsWithDifferentCpuCars, 10) << "a grid of one car repeated is the exception";
+}
+
+TEST(CarSelectionOpen, TheBackdropShowsAGridFromTheFirstFrameAndStoresNothing) {
+    const std::pair<std::optional<int>, std::vector<std::string>> cases[] = {
+        {std::nullopt, {"Car0", "Car1", "Car2", "Car3"}},
+        {3, {"Car3", "Car1", "Car2", "Car3"}},
+        {9, {"Car0", "Car1", "Car2", "Car3"}},
+    };
+    for (const auto& [storedPlayer1, grid] : cases) {
+        SCOPED_TRACE(storedPlayer1 ? std::to_string(*storedPlayer1) : "fresh store");
+        CarPage world;
+        if (storedPlayer1) world.store().setInt(keys::carLastSelection(0), *storedPlayer1);
+        world.frames(1);
+        for (int slot = 0; slot < 4; ++slot) {
+            EXPECT_EQ(world.shown(slot), grid[static_cast<std::size_t>(slot)]) << "slot " << slot;
+            EXPECT_FALSE(world.store().hasKey(keys::carName(slot)));
+        }
+        EXPECT_EQ(world.store().hasKey(keys::carLastSelection(0)), storedPlayer1.has_value());
+        EXPECT_FALSE(world.store().hasKey(keys::carLastSelection(1)));
+    }
 }
 
 TEST(CarSelectionOpen, BackFromTheTrackPageRefillsOnlyEmptyDisplays) {

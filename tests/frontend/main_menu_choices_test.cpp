@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <tuple>
 
+#include "frontend/main_menu_init.hpp"
 #include "frontend/main_menu_manage_chooses.hpp"
 #include "frontend/obj_ref_main_menu.hpp"
 #include "frontend/track_selection.hpp"
@@ -125,6 +127,24 @@ TEST_F(ChoicesTest, OnlyTheThreeLocalModesAreStored) {
         chooser().Choose_GameMode(mode);
         EXPECT_EQ(chooser().b_GameMode, mode);
         EXPECT_EQ(store().getString(keys::WhichGameMode), stored ? mode : "");
+    }
+}
+
+TEST_F(ChoicesTest, TheTrackPageShowsTheLeaderboardOrTheDifficultyOfTheChosenMode) {
+    auto& start = pages->object().add<MainMenuInit>();
+    start.leaderboard = &scene().create("Leaderboard");
+    start.difficulty_01 = &scene().create("Difficulty");
+    const std::tuple<const char*, bool, bool> cases[] = {
+        {"TimeTrial", true, false},
+        {"Arcade", false, true},
+        {"TimeTrial", true, false},
+        {"OnlineMultiPlayer", true, false},  // not a mode of this menu: left as it was
+        {"Championship", false, true}};
+    for (const auto& [mode, leaderboard, difficulty] : cases) {
+        SCOPED_TRACE(mode);
+        chooser().Choose_GameMode(mode);
+        EXPECT_EQ(start.leaderboard->activeSelf(), leaderboard);
+        EXPECT_EQ(start.difficulty_01->activeSelf(), difficulty);
     }
 }
 

@@ -104,5 +104,19 @@ TEST_F(MainMenuInitTest, ResetsTheChampionshipRunAndWorksWithoutItsObjects) {
     EXPECT_EQ(errors(), "");
 }
 
+TEST_F(MainMenuInitTest, AStoreWithoutBindingsGetsTheDefaultOnesAndStoredOnesAreKept) {
+    start(std::nullopt, "");
+    frames(1);
+    EXPECT_EQ(store().getString(keys::binding(2, keys::device::Desktop, keys::action::Right)), "F");
+    EXPECT_EQ(store().getString(keys::binding(1, keys::device::Pad, keys::action::Back)), "Joystick1Button17");
+
+    store().setString(keys::binding(2, keys::device::Desktop, keys::action::Right), "K");
+    scene().find("Init")->destroy();
+    frames(1);
+    start(std::nullopt, "");
+    frames(1);
+    EXPECT_EQ(store().getString(keys::binding(2, keys::device::Desktop, keys::action::Right)), "K");
+}
+
 }  // namespace
 }  // namespace tarmac::test

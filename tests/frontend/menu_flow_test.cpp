@@ -5,7 +5,10 @@
 
 #include "app/game_components.hpp"
 #include "frontend/menu_manager.hpp"
+#include "platform/render/frame_counter_switch.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/toggle.hpp"
 #include "race/settings_keys.hpp"
 #include "support/game_world.hpp"
 
@@ -125,6 +128,34 @@ TEST_F(MenuFlow, TheOnlineButtonSaysOnlinePlayIsNotAvailableYet) {
     world.frames(5);
     EXPECT_EQ(world.scene().name(), "Menu");
     EXPECT_EQ(page(), 0);
+}
+
+TEST_F(MenuFlow, TheSettingsPagesFpsSwitchShowsTheCounterAtOnceAndIsKept) {
+    ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
+    world.frames(3);
+    pages()->GoToOtherPageWithHisNumber(5);
+    world.frames(2);
+    auto toggleObject = world.scene().find("Canvas_MainMenu/Page5/Toggle_ShowFps");
+    ASSERT_TRUE(toggleObject);
+    auto* toggle = toggleObject->get<ui::Toggle>();
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->isOn) << "a fresh store shows no counter";
+    EXPECT_FALSE(world.game.renderer->frameCounter().shown);
+
+    toggle->setIsOn(true);
+    EXPECT_TRUE(world.game.renderer->frameCounter().shown) << "shown at once";
+    EXPECT_EQ(world.store().getInt(render::kShowFpsKey), 1);
+
+    ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
+    world.frames(3);
+    pages()->GoToOtherPageWithHisNumber(5);
+    world.frames(2);
+    auto again = world.scene().find("Canvas_MainMenu/Page5/Toggle_ShowFps");
+    ASSERT_TRUE(again && again->get<ui::Toggle>());
+    EXPECT_TRUE(again->get<ui::Toggle>()->isOn) << "the page shows the kept choice";
+    again->get<ui::Toggle>()->setIsOn(false);
+    EXPECT_FALSE(world.game.renderer->frameCounter().shown);
+    EXPECT_EQ(world.store().getInt(render::kShowFpsKey), 0);
 }
 
 }  // namespace

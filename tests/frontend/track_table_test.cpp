@@ -67,7 +67,8 @@ public:
     void build(const TableOptions& options = {}) {
         SceneObject& canvas = make("Canvas_MainMenu");
         pages = &canvas.add<Menu_Manager>();
-        for (int n = 0; n < 12; ++n) pages->List_GroupCanvas.emplace_back(&canvas.addChild("Page").add<ui::CanvasGroup>());
+        for (int n = 0; n < 12; ++n)
+            pages->List_GroupCanvas.emplace_back(&canvas.addChild("Page").add<ui::CanvasGroup>());
         table = &make("ScrollMenu_Manager").add<MainMenu>();
         table->SceneName = kTracks;
         table->TableName = {"The Oval", "Red Canyon", "Harbour Loop"};
@@ -147,7 +148,8 @@ TEST(TrackTable, AStoredTrackBeyondTheTableFallsBackToTheFirst) {
         world.build();
         EXPECT_EQ(world.table->CurrentScene, 0);
         EXPECT_EQ(world.store().getInt(keys::LastTableLoaded), 0);
-        EXPECT_EQ(world.engine.log().count("LastTableLoaded = " + std::to_string(stored) + " is outside the 3 tracks"), 1);
+        EXPECT_EQ(world.engine.log().count("LastTableLoaded = " + std::to_string(stored) + " is outside the 3 tracks"),
+                  1);
         EXPECT_EQ(world.title->text, "The Oval");
     }
 }
@@ -201,8 +203,10 @@ TEST(TrackPageButtons, LeafingWrapsRoundThreeTracks) {
         TrackPage world;
         world.store().setInt(keys::LastTableLoaded, c.from);
         world.build({.open = {true, false, true}});
-        if (c.next) world.buttons->NextScene();
-        else world.buttons->LastScene();
+        if (c.next)
+            world.buttons->NextScene();
+        else
+            world.buttons->LastScene();
         EXPECT_EQ(world.table->CurrentScene, c.to);
         EXPECT_EQ(world.store().getInt(keys::LastTableLoaded), c.to);
         EXPECT_EQ(widthOf(*world.table->S_LastScene), 10 + c.last);

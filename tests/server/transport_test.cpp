@@ -160,9 +160,39 @@ TEST(Transport, AVanishedClientIsDroppedWithinItsTimeoutAndItsRoomTold) {
     const auto vanished = std::chrono::steady_clock::now();
     ASSERT_TRUE(net.until([&] { return a.got<event::PlayerLeft>(); }));
     const auto took = std::chrono::steady_clock::now() - vanished;
-    EXPECT_LT(took, std::chrono::milliseconds(options.peerTimeoutMs + 1000));
+    // The timeout runs from the first unanswered ping (ENet pings every 500 ms) and is seen at
+    // its first resend: the stated bound is the timeout plus 1.5 s.
+    EXPECT_LT(took, std::chrono::milliseconds(options.peerTimeoutMs + 1500));
     EXPECT_EQ(a.all<event::PlayerLeft>()[0].nickname, "Ghost");
     EXPECT_EQ(a.net.players().size(), 1u);
+}
+
+TEST(Transport, AFloodingClientIsCutOffWhileTheOthersPlayOn) {
+    Loopback net;
+    TestClient& a = net.connect("Ann");
+    TestClient& b = net.connect("Bob");
+    ASSERT_TRUE(net.enter(a, "R", true));
+    ASSERT_TRUE(net.enter(b, "R", false));
+    RawPeer flood(net.server().port(), kProtocolVersion);
+    ASSERT_TRUE(net.until([&] {
+        flood.pump();
+        return flood.connected;
+    }));
+    flood.send({{"k", int(Kind::Hello)}, {"n", "Eve"}, {"v", "1"}});
+    flood.send({{"k", int(Kind::JoinRoom)}, {"r", "R"}});
+    ASSERT_TRUE(net.until([&] {
+        flood.pump();
+        return a.net.players().size() == 3;
+    }));
+    for (int i = 0; i < 2000; ++i) flood.send({{"k", int(Kind::Call)}, {"w", 1}, {"n", "Spam"}, {"t", 1}});
+    ASSERT_TRUE(net.until([&] {
+        flood.pump();
+        return flood.disconnected && a.got<event::PlayerLeft>();
+    }));
+    EXPECT_TRUE(net.log.contains("disconnecting client 3: too many refused messages"));
+    a.net.setLocalPlayerProperties({{"IsPlayerReady", true}});
+    ASSERT_TRUE(net.until([&] { return b.net.player(1)->properties.count("IsPlayerReady") == 1; }));
+    EXPECT_EQ(b.net.players().size(), 2u);
 }
 
 // Clients on this thread, the server elsewhere (a thread or a process): they meet in a room

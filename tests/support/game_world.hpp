@@ -18,6 +18,7 @@
 // Only tests that link the game set-up (tarmac_game_setup) may include it.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct GameWorldOptions {
     // Empty: the content folder found the usual way (TARMAC_CONTENT_DIR, else the source tree's).
     std::filesystem::path contentDir{};
     app::RegisterGameComponents components{};
+    // Pictures are drawn at one level whatever a fresh store's warm-up would measure here.
+    std::optional<int> qualityLevel = 2;
 };
 
 // The tracks the content ships.
@@ -58,6 +61,7 @@ struct GameParts {
         s.fixedFrameDuration = options.step;
         s.logToStderr = false;
         s.presentation = options.presentation;
+        s.qualityLevel = options.qualityLevel;
         return s;
     }
 

@@ -54,19 +54,19 @@ float fastestTopSpeed(Engine& engine, const std::vector<int>& choices) {
     return fastest;
 }
 
-void expectCarFinished(const app::CarResult& car, double shortestLap) {
+void expectCarFinished(const app::CarResult& car, double shortestLap, int laps, double lapBound) {
     SCOPED_TRACE("slot " + std::to_string(car.slot) + " (" + car.name + ")");
     ASSERT_TRUE(car.finished) << car.laps.size() << " laps done, " << car.respawns << " respawns";
     EXPECT_GT(car.time, 0.0f);
-    EXPECT_LE(car.time, kRaceBound);
-    ASSERT_EQ(car.laps.size(), static_cast<std::size_t>(kLaps));
+    EXPECT_LE(car.time, laps * lapBound);
+    ASSERT_EQ(car.laps.size(), static_cast<std::size_t>(laps));
     for (std::size_t i = 0; i < car.laps.size(); ++i) {
         // A lap faster than the route at the car's top speed (with room for cut corners and
         // slopes) was counted without being driven.
         EXPECT_GE(car.laps[i], shortestLap) << "lap " << i + 1;
     }
     EXPECT_NEAR(std::accumulate(car.laps.begin(), car.laps.end(), 0.0f), car.time, 0.05f);
-    EXPECT_LE(car.respawns, kRespawnsPerLap * kLaps);
+    EXPECT_LE(car.respawns, kRespawnsPerLap * laps);
 }
 
 std::string board(const app::RaceResult& result) { return "\n" + app::formatResultBoard(result); }

@@ -46,9 +46,9 @@ app::RaceOptions raceOptions(const std::string& track, int difficulty, bool auto
 // given choices, slot by slot.
 float fastestTopSpeed(Engine& engine, const std::vector<int>& choices);
 
-// Checks one car of a finished race: its laps, its time within the bound and its respawns.
-// `shortestLap` is the least time a lap can physically take.
-void expectCarFinished(const app::CarResult& car, double shortestLap);
+// Checks one car of a finished race of `laps` laps: its laps, its time within `laps` times
+// `lapBound` and its respawns. `shortestLap` is the least time a lap can physically take.
+void expectCarFinished(const app::CarResult& car, double shortestLap, int laps = kLaps, double lapBound = kLapBound);
 
 // The board text for failure messages.
 std::string board(const app::RaceResult& result);

@@ -13,7 +13,7 @@ void ClockSync::sample(double sentMs, double serverMs, double receivedMs) {
 }
 
 double ClockSync::offsetMs() const {
-    if (count_ == 0) return 0;
+    if (count_ == 0) return provisional_;
     const auto best = std::min_element(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(count_),
                                        [](const Sample& a, const Sample& b) { return a.roundTrip < b.roundTrip; });
     return best->offset;

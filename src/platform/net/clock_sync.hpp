@@ -13,8 +13,10 @@ public:
     // A reply: the client sent at `sentMs` (own clock), the server stamped `serverMs`, the
     // reply came back at `receivedMs`.
     void sample(double sentMs, double serverMs, double receivedMs);
+    // A server time without its round trip (the welcome): used only until the first sample.
+    void provisional(double serverMs, double clientMs) { provisional_ = serverMs - clientMs; }
     bool synced() const { return count_ > 0; }
-    // Server time for a client time; the client time itself before any sample.
+    // Server time for a client time; before any sample, by the provisional offset (0 if none).
     double serverMs(double clientMs) const { return clientMs + offsetMs(); }
     double offsetMs() const;
     double roundTripMs() const;
@@ -28,6 +30,7 @@ private:
     std::array<Sample, kKept> samples_{};
     std::size_t count_ = 0;
     std::size_t next_ = 0;
+    double provisional_ = 0;
 };
 
 }  // namespace tarmac::net

@@ -107,10 +107,12 @@ void FaultLink::pump() {
         if (at == m.upstreams.end()) at = m.upstreams.emplace(key(source), Impl::Upstream{openSocket(0), source}).first;
         m.hold(at->second.socket, m.target, data, size);
     });
-    for (auto& [k, up] : m.upstreams)
+    for (auto& entry : m.upstreams) {
+        const Impl::Upstream& up = entry.second;
         Impl::drain(up.socket, [&](const ENetAddress&, const std::uint8_t* data, std::size_t size) {
             m.hold(m.listen, up.source, data, size);
         });
+    }
     const auto now = std::chrono::steady_clock::now();
     while (!m.held.empty() && m.held.front().due <= now) {
         Impl::Held& h = m.held.front();

@@ -84,7 +84,7 @@ struct NetClient::Impl {
     ClientSettings settings;
     std::string nickname;
     ConnectionState state = ConnectionState::Disconnected;
-    ENetHost* host = nullptr;
+    std::unique_ptr<ENetHost, decltype(&enet_host_destroy)> host{nullptr, &enet_host_destroy};
     ENetPeer* peer = nullptr;
     std::unique_ptr<FaultLink> link;
     std::string refusal;
@@ -145,8 +145,7 @@ struct NetClient::Impl {
     }
 
     void closeHost() {
-        if (host) enet_host_destroy(host);
-        host = nullptr;
+        host.reset();
         peer = nullptr;
         link.reset();
     }
@@ -169,7 +168,7 @@ struct NetClient::Impl {
 void NetClient::Impl::onMessage(const Message& m) {
     switch (kindOf(m)) {
     case Kind::Welcome:
-        clock.sample(nowMs(), read<double>(m, field::time, 0), nowMs());
+        clock.provisional(read<double>(m, field::time, 0), nowMs());
         state = ConnectionState::Connected;
         events.push_back(event::ConnectedToServer{});
         break;
@@ -385,7 +384,7 @@ NetClient::NetClient() : impl_(std::make_unique<Impl>()) { enet_initialize(); }
 NetClient::~NetClient() {
     if (impl_->peer) {
         enet_peer_disconnect_now(impl_->peer, 0);
-        enet_host_flush(impl_->host);
+        enet_host_flush(impl_->host.get());
     }
     impl_->closeHost();
     enet_deinitialize();
@@ -393,7 +392,10 @@ NetClient::~NetClient() {
 
 bool NetClient::connect(const ClientSettings& settings, const std::string& nickname) {
     Impl& m = *impl_;
-    if (m.host) disconnect(), m.closeHost();
+    if (m.peer) enet_peer_disconnect_now(m.peer, 0);  // a new connection replaces the old one at once
+    m.closeHost();
+    m.clearRoom();
+    m.inLobby = false;
     m.settings = settings;
     m.nickname = nickname;
     m.refusal.clear();
@@ -416,13 +418,13 @@ bool NetClient::connect(const ClientSettings& settings, const std::string& nickn
         enet_address_set_host(&target, "127.0.0.1");
         target.port = m.link->port();
     }
-    m.host = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    m.host.reset(enet_host_create(nullptr, 1, kChannelCount, 0, 0));
     if (!m.host) {
         m.link.reset();
         m.events.push_back(event::Disconnected{"no UDP socket for the client"});
         return false;
     }
-    m.peer = enet_host_connect(m.host, &target, kChannelCount, kProtocolVersion);
+    m.peer = enet_host_connect(m.host.get(), &target, kChannelCount, kProtocolVersion);
     enet_peer_timeout(m.peer, 0, settings.timeoutMs, settings.timeoutMs);
     m.state = ConnectionState::Connecting;
     m.clock = ClockSync{};
@@ -445,7 +447,7 @@ std::vector<NetEvent> NetClient::poll() {
         if (m.link) m.link->pump();
         m.tick();
         ENetEvent e;
-        while (m.host && enet_host_service(m.host, &e, 0) > 0) {
+        while (m.host && enet_host_service(m.host.get(), &e, 0) > 0) {
             switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 Message hello = kindMessage(Kind::Hello);
@@ -487,7 +489,7 @@ std::vector<NetEvent> NetClient::poll() {
         }
         if (m.host) {
             m.runUtilities();
-            enet_host_flush(m.host);
+            enet_host_flush(m.host.get());
             if (m.link) m.link->pump();
         }
     }

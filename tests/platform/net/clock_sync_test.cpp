@@ -10,6 +10,9 @@ TEST(ClockSync, TheShortestRoundTripSetsTheOffset) {
     ClockSync clock;
     EXPECT_FALSE(clock.synced());
     EXPECT_EQ(clock.serverMs(50), 50);
+    // The welcome's time stands in until a round trip is measured, then gives way.
+    clock.provisional(1100, 0);
+    EXPECT_EQ(clock.serverMs(50), 1150);
     // sent, server stamp (true offset 1000, stamped at arrival at the server), received
     clock.sample(0, 1000 + 40, 50);     // 40 out, 10 back: estimate 1000 + 40 + 25 - 50 = 1015
     clock.sample(100, 1000 + 102, 104);  // 2 out, 2 back: exact
