@@ -16,6 +16,7 @@ constexpr std::uint64_t kMostFrames = 1 << 24;
 std::string usage() {
     return "usage: tarmac [options]\n"
            "       tarmac race --track NAME [race options]   (tarmac race --help)\n"
+           "       tarmac championship --championship N --headless --autopilot   (tarmac championship --help)\n"
            "  --help             show this text\n"
            "  --headless         run without window and sound\n"
            "  --scene NAME       start in this scene instead of the start page\n"

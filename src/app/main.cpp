@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_options.hpp"
+#include "app/championship_run.hpp"
 #include "app/demo_scene.hpp"
 #include "app/game_components.hpp"
 #include "app/game_setup.hpp"
@@ -33,6 +34,8 @@ bool enterFirstScene(Engine& engine, const std::string& asked) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "race") return app::raceCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "championship")
+        return app::championshipCommand(std::vector<std::string>(argv + 2, argv + argc));
     const auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "tarmac: %s\n%s", parsed.error.c_str(), app::usage().c_str());

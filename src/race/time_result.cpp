@@ -1,6 +1,7 @@
 #include "race/time_result.hpp"
 
 #include "ai/car_ai.hpp"
+#include "championship/update_sprite_scale.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/core.hpp"
 #include "platform/ui/button.hpp"
@@ -30,10 +31,27 @@ void TimeResult::describe(FieldList<TimeResult>& f) {
     f.field<&TimeResult::objStamp_01>("objStamp_01");
     f.field<&TimeResult::fadeSpeed>("fadeSpeed");
     f.field<&TimeResult::btn_NextPage>("btn_NextPage");
+    f.field<&TimeResult::objNextPage>("objNextPage");
+    f.field<&TimeResult::objNextTrack>("objNextTrack");
+    f.field<&TimeResult::objRestartChampionship>("objRestartChampionship");
+    f.field<&TimeResult::txt_ScreenTitle>("txt_ScreenTitle");
+    f.field<&TimeResult::s_NewTitleGlobalresult>("s_NewTitleGlobalresult");
+    f.field<&TimeResult::s_NewTitleFinalResult>("s_NewTitleFinalResult");
+    f.field<&TimeResult::objTxt_Time>("objTxt_Time");
+    f.field<&TimeResult::grp_Medal>("grp_Medal");
+    f.field<&TimeResult::objStamp_02>("objStamp_02");
+    f.field<&TimeResult::objStamp_03>("objStamp_03");
+    f.field<&TimeResult::updateSpriteScale>("updateSpriteScale");
+    f.field<&TimeResult::btn_MainMenu>("btn_MainMenu");
+    f.field<&TimeResult::btn_NextTrack>("btn_NextTrack");
+    f.field<&TimeResult::btn_RestartChampionship>("btn_RestartChampionship");
 }
 
 void TimeResult::describeMethods(MethodList<TimeResult>& m) {
     m.method<&TimeResult::KVR_InstantiateScoreTemplate>("KVR_InstantiateScoreTemplate");
+    m.method<&TimeResult::KVR_NextTrackOrRestartChampionship>("KVR_NextTrackOrRestartChampionship");
+    m.method<&TimeResult::KVR_RestartChampionship>("KVR_RestartChampionship");
+    m.method<&TimeResult::KVR_LoadNextChampionshipTrack>("KVR_LoadNextChampionshipTrack");
 }
 
 std::string TimeResult::F_Timer(float value) { return raceClockText(value); }
@@ -92,15 +110,14 @@ bool drivenByPlayer(const CarController& car) {
     return !ai || !ai->enabled();
 }
 
-// The row's texts, one per child in child order: position, name, time, points.
-std::vector<ui::Text*> rowTexts(const SceneObject& row) {
+}  // namespace
+
+std::vector<ui::Text*> TimeResult::rowTexts(const SceneObject& row) {
     std::vector<ui::Text*> texts;
     for (const auto& child : row.children())
         if (auto* text = child->getInChildren<ui::Text>(true)) texts.push_back(text);
     return texts;
 }
-
-}  // namespace
 
 void TimeResult::KVR_InstantiateScoreTemplate(int value) {
     if (!lapCounter || value < 0 || value >= lapCounter->slotCount()) return;

@@ -13,6 +13,7 @@
 namespace tarmac {
 
 class LapCounter;
+class UpdateSpriteScale;
 namespace ui {
 class Button;
 class Text;
@@ -47,6 +48,22 @@ class TimeResult : public Component {
     // Button navigation helper, made when the board opens (the championship step uses it).
     KVR_ChangeButtonNavigation changeBtnNavigation;
 
+    // Championship: the board becomes the standings after the next-page action.
+    Ref<SceneObject> objNextPage;             // the next-page button group
+    Ref<SceneObject> objNextTrack;            // shown when more tracks follow
+    Ref<SceneObject> objRestartChampionship;  // shown after the last track
+    Ref<ui::Text> txt_ScreenTitle;
+    std::string s_NewTitleGlobalresult = "Global Result";
+    std::string s_NewTitleFinalResult = "Final Result";
+    Ref<SceneObject> objTxt_Time;  // the time column's header
+    Ref<SceneObject> grp_Medal;    // shown when the next championship opens
+    Ref<objStamp> objStamp_02;     // next track
+    Ref<objStamp> objStamp_03;     // championship finished
+    Ref<UpdateSpriteScale> updateSpriteScale;
+    Ref<ui::Button> btn_MainMenu;
+    Ref<ui::Button> btn_NextTrack;
+    Ref<ui::Button> btn_RestartChampionship;
+
     // Height of one row in the layout container.
     static constexpr float kRowHeight = 40;
     // The engine sound fades down to this volume.
@@ -66,9 +83,26 @@ class TimeResult : public Component {
     std::string playerNameText(int value) const;
     // A time in seconds as the board writes it.
     static std::string F_Timer(float value);
+    // A row's texts, one per child in child order: position, name, time, points.
+    static std::vector<ui::Text*> rowTexts(const SceneObject& row);
+
+    // Championship, the board's next-page action: closes the board, ranks the cars still
+    // racing by their current position and hands the rows to the championship manager.
+    // Nothing happens until the finish stamp has ended.
+    void KVR_NextTrackOrRestartChampionship();
+    // The standings (car indices and totals, leader first) written over the rows.
+    void KVR_NextTrackOrRestartChampionship_Part2(const std::vector<int>& carName, const std::vector<int>& carPoints);
+    // After the last track: opens the next championship when a local player leads.
+    void KVR_checkIfNewChampionshipNeedToBeUnlocked(const std::vector<int>& carName, const std::vector<int>& carPoints);
+    void KVR_RestartChampionship();
+    void KVR_LoadNextChampionshipTrack();
+    // The standings' name of car index `car`.
+    std::string standingsName(int car, int howManyPlayers) const;
 
 private:
     void addFinishedRows();
+    void completeBoard();
+    void writeStandingsRows(const std::vector<int>& carName, const std::vector<int>& carPoints);
     void fadeCarSounds();
 };
 

@@ -101,7 +101,7 @@ TEST_F(MenuFlow, AfterARaceTheMenuOpensOnThePageOfTheLastMode) {
         const char* selected;
     };
     for (const Case c : {Case{"Arcade", 2, "btn_Arcade"}, Case{"TimeTrial", 2, "btn_Arcade"},
-                         Case{"Championship", 11, ""}, Case{"OnlineMultiPlayer", 0, "btn_Solo"}}) {
+                         Case{"Championship", 11, "Btn_Slot"}, Case{"OnlineMultiPlayer", 0, "btn_Solo"}}) {
         SCOPED_TRACE(c.mode);
         openMenuAfterARace(c.mode);
         EXPECT_EQ(page(), c.page);
