@@ -64,6 +64,8 @@ class CarAI : public Component {
     float raycastLength = 6;
     Curve curveOvaidObstacle;
     bool b_Impact = false;
+    // Seconds raced since "GO!", counted up to the start window (start_gap.hpp).
+    float sinceGo = 0;
 
     static void describe(FieldList<CarAI>& f);
     static void describeMethods(MethodList<CarAI>& m);
@@ -86,6 +88,10 @@ class CarAI : public Component {
     void TurnLeftAndRight();
     void Acceleration();
     void CheckCarLocalVelocity();
+    // Early in the race, with a car just ahead: the throttle stays off (start_gap.hpp).
+    bool keepsRoomAtTheStart() const;
+    // Early in the race: no steering towards a car running alongside (start_gap.hpp).
+    void keepOffTheCarAlongside(CarController& car) const;
 
 private:
     // The nose's place and turn, read once a step for the obstacle rays and the aim: nothing

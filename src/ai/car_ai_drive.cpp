@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "ai/car_ai.hpp"
+#include "ai/start_gap.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "race/game_manager.hpp"
 #include "vehicle/car_controller.hpp"
 
 namespace tarmac {
@@ -51,6 +53,7 @@ void CarAI::FixedUpdate() {
         }
         return;
     }
+    if (sinceGo < start_gap::kWindow) sinceGo += time().deltaTime;
     const StepPose pose = readPose();
     checkObstacles(pose);
     turnLeftAndRight(pose);
@@ -177,6 +180,8 @@ void CarAI::turnLeftAndRight(const StepPose& pose) {
         }
     }
 
+    if (Obstacles == "Null" && sinceGo < start_gap::kWindow) keepOffTheCarAlongside(*car);
+
     const float rate = offsetRandomEulerAngle + static_cast<float>(CarAIEulerRotation);
     if (Obstacles == "Null") {
         smoothAvoid = moveTowards(smoothAvoid, 1, 0.5f * time().deltaTime);
@@ -193,7 +198,7 @@ void CarAI::Acceleration() {
     if (!car || b_Pause || b_contactWithOtherCar) return;
     if (CarMoveForward) {
         b_DisableRotation = false;
-        car->b_btn_Acce = true;
+        car->b_btn_Acce = !keepsRoomAtTheStart();
         car->b_btn_Break = false;
     } else {
         b_DisableRotation = true;
@@ -202,11 +207,28 @@ void CarAI::Acceleration() {
     }
 }
 
+bool CarAI::keepsRoomAtTheStart() const {
+    if (sinceGo >= start_gap::kWindow) return false;
+    const CarController* car = carController.get();
+    const auto* gm = Game_Manager::instance.get();
+    return car && gm && start_gap::carAhead(*car, gm->list_Cars);
+}
+
+void CarAI::keepOffTheCarAlongside(CarController& car) const {
+    const auto* gm = Game_Manager::instance.get();
+    const int side = gm ? start_gap::carAlongside(car, gm->list_Cars) : 0;
+    if ((side == 1 && car.b_btn_Right) || (side == -1 && car.b_btn_Left)) {
+        car.b_btn_Left = false;
+        car.b_btn_Right = false;
+    }
+}
+
 void CarAI::CheckCarLocalVelocity() {
     const CarController* car = carController.get();
     if (!car || b_Pause || car->raceIsFinished) return;
     const float v = car->_localVelovity();
-    if (v < 0.2f && !CheckCarVelocity && !b_endBackward && !car->b_CarIsRespawning) {
+    // A car waiting for room at the start is not stuck: it must not back up.
+    if (v < 0.2f && !CheckCarVelocity && !b_endBackward && !car->b_CarIsRespawning && !keepsRoomAtTheStart()) {
         startSequence(kStuckSequence, WaitBeforeGoBackward());
     } else if (v >= 0.2f && CheckCarVelocity) {
         // A back-up ends as soon as the car moves again.

@@ -27,23 +27,33 @@
 namespace tarmac::app {
 namespace {
 
-// Watches the lap counter and the cars from inside the race scene, frame by frame.
-class RaceRecorder : public Component {
-    TARMAC_COMPONENT(RaceRecorder)
-    bool autopilot = false;
-    std::vector<CarResult> cars;
-    bool handedOver = false;
+// --autopilot: player cars are driven by their CPU drivers from the first frame of the race,
+// in a headless, a windowed and a screenshot race alike.
+class AutopilotHandOver : public Component {
+    TARMAC_COMPONENT(AutopilotHandOver)
 
     void Update() override {
         auto* gm = Game_Manager::instance.get();
         if (!gm || !gm->b_initDone) return;
-        if (autopilot && !handedOver) {
-            // Player cars are driven by their CPU drivers from the first frame of the race.
-            for (const auto& car : gm->list_Cars)
-                if (car)
-                    if (auto* ai = car->get<CarAI>()) ai->setEnabled(true);
-            handedOver = true;
-        }
+        for (const auto& car : gm->list_Cars)
+            if (car)
+                if (auto* ai = car->get<CarAI>()) ai->setEnabled(true);
+        setEnabled(false);
+    }
+};
+
+void handOverToAutopilot(Engine& engine, const RaceOptions& options) {
+    if (options.autopilot) engine.scene().create("AutopilotHandOver").add<AutopilotHandOver>();
+}
+
+// Watches the lap counter and the cars from inside the race scene, frame by frame.
+class RaceRecorder : public Component {
+    TARMAC_COMPONENT(RaceRecorder)
+    std::vector<CarResult> cars;
+
+    void Update() override {
+        auto* gm = Game_Manager::instance.get();
+        if (!gm || !gm->b_initDone) return;
         auto* lap = gm->lapcounter.get();
         if (!lap || !lap->initDone) return;
         const int slots = static_cast<int>(gm->list_Cars.size());
@@ -143,9 +153,8 @@ RaceResult runRace(Engine& engine, const RaceOptions& options) {
     RaceResult result;
     result.track = options.track;
     result.seed = options.seed;
-    auto& recorder = engine.scene().create("RaceRecorder").add<RaceRecorder>();
-    recorder.autopilot = options.autopilot;
-    Ref<RaceRecorder> watch = &recorder;
+    handOverToAutopilot(engine, options);
+    Ref<RaceRecorder> watch = &engine.scene().create("RaceRecorder").add<RaceRecorder>();
     applyLaps(engine, options);
 
     const double bound = options.timeLimit > 0 ? options.timeLimit : 60.0 + 150.0 * (options.laps ? *options.laps : 3);
@@ -287,6 +296,7 @@ int runRaceCommand(Game& game, RaceOptions o) {
     // and screenshot races as well as headless ones.
     applyLaps(engine, o);
 
+    if (o.screenshot || (!o.headless && game.windowed)) handOverToAutopilot(engine, o);
     if (o.screenshot) {
         for (int i = 0; i < (o.frames > 0 ? o.frames : 5); ++i) engine.frame();
         if (!game.renderer->saveScreenshot(*o.screenshot)) {

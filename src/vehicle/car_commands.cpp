@@ -96,7 +96,7 @@ void applySteering(CarController& car, const PlayerDevices* devices, float h) {
             turn(car, 1, h);
             break;
         case Steer::Straight:
-            car.btn_Rotation = moveTowards(car.btn_Rotation, 0, 5 * h);
+            car.btn_Rotation = moveTowards(car.btn_Rotation, 0, (devices ? kPlayerSteerRelease : 5.0f) * h);
             car.ReachMaxRotation = moveTowards(car.ReachMaxRotation, 0, 5 * h);
             car.turnDirection = 0;
             break;

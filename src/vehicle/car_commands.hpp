@@ -35,6 +35,10 @@ struct Bindings {
 // Reads the car's bindings; everything reads released without an input service.
 PlayerDevices readPlayerDevices(const Input* input, const CarController& car, Bindings& bindings);
 
+// Per second: how fast a player's steering goes back to straight once let go (a CPU car's
+// at 5). Keys are all or nothing, so a tap turns the car by about as long as it was held.
+inline constexpr float kPlayerSteerRelease = 15.0f;
+
 // `devices` is nullptr for a CPU car. h is the physics step.
 void applyThrottle(CarController& car, const PlayerDevices* devices, float h);
 void applySteering(CarController& car, const PlayerDevices* devices, float h);

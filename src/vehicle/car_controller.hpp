@@ -250,6 +250,7 @@ private:
     inline void rollOrHold(DriveStep& step);
     inline void spinWheels(float forwardSpeed, float h);
     inline void turnBody(DriveStep& step, float boost);
+    inline Quat holdDriftAngle(DriveStep& step, Quat rotation, Quat turn) const;
     inline void countStuckTime(const DriveStep& step, float nowSpeed);
 };
 

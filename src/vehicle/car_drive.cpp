@@ -2,6 +2,7 @@
 // drag and drive, drift, engine pitch, turning, speed cap and the stuck timer; the suspension
 // is in car_drive_suspension.cpp. It allocates nothing: every state it smooths lives in the
 // component's fields, the rest in the step on the stack.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/audio_source.hpp"
@@ -33,6 +34,21 @@ bool withinRightAngle(Vec3 u, Vec3 w) {
 }
 
 float lerp01(float a, float b, float s) { return a + (b - a) * glm::clamp(s, 0.0f, 1.0f); }
+
+// The angle in degrees between the car's heading and its path over the ground.
+float slipAngle(Vec3 forward, Vec3 velocity) {
+    const Vec2 f(forward.x, forward.z);
+    const Vec2 v(velocity.x, velocity.z);
+    const float denominator = std::sqrt(glm::dot(f, f) * glm::dot(v, v));
+    if (denominator < 1e-12f) return 0;
+    return glm::degrees(std::acos(glm::clamp(glm::dot(f, v) / denominator, -1.0f, 1.0f)));
+}
+
+// A player's car at speed drifts at most this far off its path; steering further into the
+// slide no longer turns the body, so a full-lock key press holds a drift instead of a spin.
+constexpr float kMaxDriftAngle = 35.0f;
+// Below this ground speed (m/s) the car turns freely: no slide to hold.
+constexpr float kDriftSpeed = 1.0f;
 
 }  // namespace
 
@@ -286,8 +302,9 @@ void CarController::turnBody(DriveStep& step, float boost) {
     Quat rotation = step.bodyRotation();
     bool turned = false;
     if (std::fabs(lv.z) > 0.1f && !b_CountdownActivate && btn_Rotation != 0) {
-        rotation = rotation * quatFromEuler(eulerAngleVelocity * boost * tmprotate * h * btn_Rotation *
-                                            DirBackward_ * airborne);
+        Quat turn = quatFromEuler(eulerAngleVelocity * boost * tmprotate * h * btn_Rotation * DirBackward_ * airborne);
+        if (!step.cpu) turn = holdDriftAngle(step, rotation, turn);
+        rotation = rotation * turn;
         turned = true;
     }
     if (offsetRotationWall != 0) {
@@ -295,6 +312,18 @@ void CarController::turnBody(DriveStep& step, float boost) {
         turned = true;
     }
     if (turned) step.body.moveRotation(rotation);
+}
+
+// The part of this step's turn that keeps the slip angle within kMaxDriftAngle while the car
+// rolls forwards: a turn that opens the slide past it is cut short; one that closes it stays.
+Quat CarController::holdDriftAngle(DriveStep& step, Quat rotation, Quat turn) const {
+    const Vec3 v = step.v;
+    if (step.lv.z < kDriftSpeed) return turn;
+    const float before = slipAngle(rotation * kForward, v);
+    const float after = slipAngle(rotation * turn * kForward, v);
+    if (after <= kMaxDriftAngle || after <= before) return turn;
+    const float room = std::max(0.0f, kMaxDriftAngle - before);
+    return glm::slerp(Quat(1, 0, 0, 0), turn, room / (after - before));
 }
 
 // A car stuck for three seconds (a CPU car on its wheels too, a player's only with none on the

@@ -42,7 +42,7 @@ TEST_F(InputRulesTest, FlippingFromFullRightToLeftTakesOneStraightStep) {
     scripted().press(KeyCode::LeftArrow);
     frames(1);
     EXPECT_EQ(t.car->turnDirection, 0);
-    EXPECT_FLOAT_EQ(t.car->btn_Rotation, 1 - 5 * kStep);
+    EXPECT_FLOAT_EQ(t.car->btn_Rotation, 1 - drive::kPlayerSteerRelease * kStep);
     frames(1);
     EXPECT_EQ(t.car->turnDirection, -1);
 }
