@@ -89,7 +89,7 @@ void ScenePass::drawSky(const CameraPass& pass, const Lighting& lighting) {
 }
 
 void ScenePass::setFrameUniforms(const CameraPass& pass, const Lighting& l) {
-    for (const SurfaceProgram* program : {&programs_.plainSurface, &programs_.surface}) {
+    for (const SurfaceProgram* program : {&programs_.plainSurface, &programs_.vertexLitSurface, &programs_.surface}) {
         const SurfaceProgram& p = *program;
         glUseProgram(p.program.id());
         glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
@@ -111,7 +111,7 @@ void ScenePass::applyMaterial(const Material& m, bool vertexColors, GLuint fallb
     // validation of the whole pipeline state.
     const GLuint tex = m.texture ? textures_.get(m.texture) : 0;
     const bool plain = m.lit && m.blend == BlendMode::Opaque && !m.doubleSided && !tex && fallbackTexture == white_;
-    const SurfaceProgram& p = plain ? programs_.plainSurface : programs_.surface;
+    const SurfaceProgram& p = !plain ? programs_.surface : vertexLighting_ ? programs_.vertexLitSurface : programs_.plainSurface;
     MaterialState next;
     next.program = p.program.id();
     next.uvScale = m.uvScale;
@@ -376,6 +376,7 @@ void ScenePass::buildEffects(const CameraPass& pass, const SceneContents& conten
 void ScenePass::draw(const CameraPass& pass, const SceneContents& contents, const Lighting& lighting,
                      const QualityLevel& quality, float now, RenderStats& stats) {
     lighting_ = lighting;
+    vertexLighting_ = quality.vertexLighting;
     clear(pass);
 
     glEnable(GL_DEPTH_TEST);

@@ -96,6 +96,7 @@ private:
     GlVertexArray emptyVao_;
     Material shadowMaterial_;
     Lighting lighting_;
+    bool vertexLighting_ = false;  // plain surfaces lit per vertex at this level
 
     // Reused every pass so that a frame allocates nothing once warmed up.
     std::vector<DrawItem> items_;  // the opaque ones, then the transparent ones

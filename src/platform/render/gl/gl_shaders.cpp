@@ -89,6 +89,49 @@ void main() {
 }
 )";
 
+// The plain surfaces lit once per vertex (the low level): the pixels only interpolate the
+// lit colour and add fog. On the flat-shaded low-poly surfaces of a scene the picture is
+// nearly the same, for about half the rasteriser's per-pixel work.
+constexpr const char* kVertexLitSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform float uUseVertexColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vec3 n = normalize(iNormalMatrix * aNormal);
+    vec4 c = mix(vec4(1.0), aColor, uUseVertexColor) * iColor;
+    c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
+    vColor = c;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kVertexLitSurfaceFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFogAmount;
+out vec4 fragColor;
+void main() {
+    float distance = length(vWorld - uCameraPosition);
+    float fog = uFogAmount * clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+}
+)";
+
 constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
@@ -183,12 +226,13 @@ std::optional<Programs> buildPrograms(std::string& error) {
     Programs p;
     p.surface.program = link(kSurfaceVertex, kSurfaceFragment, error);
     p.plainSurface.program = link(kSurfaceVertex, kPlainSurfaceFragment, error);
+    p.vertexLitSurface.program = link(kVertexLitSurfaceVertex, kVertexLitSurfaceFragment, error);
     p.sky.program = link(kSkyVertex, kSkyFragment, error);
     p.ui.program = link(kUiVertex, kUiFragment, error);
-    if (!p.surface.program || !p.plainSurface.program || !p.sky.program || !p.ui.program) return std::nullopt;
+    if (!p.surface.program || !p.plainSurface.program || !p.vertexLitSurface.program || !p.sky.program || !p.ui.program) return std::nullopt;
 
     auto at = [](const GlProgram& prog, const char* name) { return glGetUniformLocation(prog.id(), name); };
-    for (SurfaceProgram* surface : {&p.surface, &p.plainSurface}) {
+    for (SurfaceProgram* surface : {&p.surface, &p.plainSurface, &p.vertexLitSurface}) {
     SurfaceProgram& s = *surface;
     s.viewProjection = at(s.program, "uViewProjection");
     s.uvScale = at(s.program, "uUvScale");

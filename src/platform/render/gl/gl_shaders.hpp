@@ -36,6 +36,8 @@ struct Programs {
     // Lit, opaque, one-sided and untextured surfaces: the same picture for less work (the
     // uniforms it does not use have location -1, which OpenGL ignores).
     SurfaceProgram plainSurface;
+    // The plain surfaces again, lit per vertex (for the levels that ask for it).
+    SurfaceProgram vertexLitSurface;
     SkyProgram sky;
     UiProgram ui;
 };
