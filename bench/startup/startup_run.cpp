@@ -1,5 +1,6 @@
 // How long a player waits: from launch to the first frame of the start page and of the menu,
-// the menu's frame time, and from Play to the first frame of every track of the scene list.
+// the menu's frame time, and from Play to the first frame of every track of the scene list
+// (loaded in steps behind the menu's frames, as the track page loads it).
 //
 //   bench_startup [--frames N] [--headless]
 //
@@ -29,10 +30,12 @@ double percentile(std::vector<double> values, double p) {
 }
 
 // Frames of real time until the running scene is `name`; the milliseconds it took, or -1.
-double framesUntilScene(Engine& engine, const std::string& name, int maxFrames) {
+// A held load is let go once it is ready, as the track page's Play does.
+double framesUntilScene(Engine& engine, const std::string& name, int maxFrames, SceneLoad* held = nullptr) {
     const auto start = Clock::now();
     auto last = start;
     for (int i = 0; i < maxFrames; ++i) {
+        if (held && held->progress >= 0.9f) held->allowSceneActivation = true;
         const auto now = Clock::now();
         engine.frame(std::max(1e-4, std::chrono::duration<double>(now - last).count()));
         last = now;
@@ -101,8 +104,8 @@ int main(int argc, char** argv) {
         engine.frame(1.0 / 60.0);
         auto load = engine.loadSceneAsync(track);
         if (!load) continue;
-        load->allowSceneActivation = true;
-        const double ms = framesUntilScene(engine, track, 600);
+        load->allowSceneActivation = false;
+        const double ms = framesUntilScene(engine, track, 600, load.get());
         std::printf("%-28s %8.1f ms  (%s)\n", "Play to first race frame", ms, track.c_str());
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_components.hpp"
+#include "frontend/init_page.hpp"
 #include "frontend/menu_manager.hpp"
 #include "platform/render/frame_counter_switch.hpp"
 #include "platform/render/renderer.hpp"
@@ -48,8 +49,12 @@ TEST_F(MenuFlow, TheStartPageHandsOverToTheHubThenSoloAndArcadeReachTheCarPage) 
     ASSERT_EQ(world.engine.sceneSource()->sceneName(0), "Start");
     ASSERT_EQ(world.engine.sceneSource()->sceneName(1), "Menu");
     ASSERT_TRUE(world.engine.loadSceneNow("Start")) << world.errors();
-    world.seconds(1.9);
-    EXPECT_EQ(world.scene().name(), "Start") << "the start page stays its two seconds";
+    auto initObject = world.scene().find("InitPage");
+    ASSERT_TRUE(initObject && initObject->get<InitPage>());
+    const float wait = initObject->get<InitPage>()->WaitDuration;
+    EXPECT_GE(wait, 0.4f) << "long enough to read the title";
+    world.seconds(wait - 0.1);
+    EXPECT_EQ(world.scene().name(), "Start") << "the start page stays its wait";
     ASSERT_TRUE(world.runUntil([&] { return world.scene().name() == "Menu"; }, 0.5));
     world.frames(3);
     EXPECT_EQ(page(), 0);
