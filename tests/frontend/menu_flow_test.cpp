@@ -163,5 +163,37 @@ TEST_F(MenuFlow, TheSettingsPagesFpsSwitchShowsTheCounterAtOnceAndIsKept) {
     EXPECT_EQ(world.store().getInt(render::kShowFpsKey), 0);
 }
 
+TEST_F(MenuFlow, TheCarPagesNextLeadsToTheTracksOrForAChampionshipToItsChoicePage) {
+    ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
+    world.frames(3);
+    press(KeyCode::Return);  // Solo
+    struct Case {
+        int downs;  // from Arcade on the mode page
+        const char* mode;
+        const char* next;
+        int nextPage;
+    };
+    const Case cases[] = {
+        {2, "Championship", "btn_NextChampionship", 11},
+        {0, "Arcade", "btn_Next", 4},
+        {1, "TimeTrial", "btn_Next", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(page(), 2);
+        for (int i = 0; i < c.downs; ++i) press(KeyCode::DownArrow);
+        press(KeyCode::Return);
+        EXPECT_EQ(world.store().getString(keys::WhichGameMode), c.mode);
+        ASSERT_EQ(page(), 3);
+        EXPECT_EQ(selected(), c.next);
+        press(KeyCode::Return);
+        EXPECT_EQ(page(), c.nextPage);
+        // Back to the mode page, its first button selected again.
+        pages()->GoToOtherPageWithHisNumber(2);
+        world.frames(2);
+    }
+    EXPECT_EQ(world.errors(), "");
+}
+
 }  // namespace
 }  // namespace tarmac::test
