@@ -4,8 +4,10 @@
 
 #include "championship/car_position_compare.hpp"
 #include "championship/championship_inventory.hpp"
+#include "frontend/ui_buttons.hpp"
 #include "platform/core/core.hpp"
 #include "platform/settings/settings_store.hpp"
+#include "platform/ui/text.hpp"
 #include "race/game_manager.hpp"
 #include "race/settings_keys.hpp"
 #include "race/time_result.hpp"
@@ -157,6 +159,9 @@ Sequence championshipM::I_AsynchronousLoad() {
     if (!load_) co_return;
     load_->allowSceneActivation = false;
     while (!load_->isDone) {
+        // The menu's loading page shows how far the track is, as it does for a single race.
+        if (auto label = scene().find("LoadingText"))
+            if (auto* text = label->get<ui::Text>()) text->text = UIButtons::loadingText(load_->progress);
         if (load_->progress == kReadyProgress) load_->allowSceneActivation = true;
         co_await nextFrame();
     }

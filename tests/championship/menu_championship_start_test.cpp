@@ -11,6 +11,7 @@
 #include "platform/ui/button.hpp"
 #include "race/game_manager.hpp"
 #include "race/settings_keys.hpp"
+#include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
 
 namespace tarmac::test {
@@ -41,7 +42,18 @@ TEST(MenuChampionshipStart, TheChoicePageStartsTheFirstTrackOfTheChosenChampions
     EXPECT_EQ(world.scene().name(), "Menu") << "keys wait half a second";
     const _Championship* first = championshipM::instance->currentChampionship();
     ASSERT_TRUE(first);
-    ASSERT_TRUE(world.runUntil([&] { return world.scene().name() == first->scenesName[0]; }, 5)) << world.errors();
+    // The loading page follows the load (its last, full step is drawn in the frame that
+    // switches, so the menu is gone when it could be read back).
+    std::string lastShown;
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+            if (auto label = world.scene().find("Canvas_MainMenu/Page10/LoadingText"))
+                lastShown = label->get<ui::Text>()->text;
+            return world.scene().name() == first->scenesName[0];
+        },
+        5))
+        << world.errors();
+    EXPECT_TRUE(lastShown.starts_with("Loading ") && lastShown != "Loading 0%") << lastShown;
     world.scripted().release(KeyCode::Space);
     ASSERT_TRUE(world.runUntil([&] { return Game_Manager::instance && Game_Manager::instance->b_initDone; }, 5));
     EXPECT_EQ(world.store().getInt(keys::DifficultyChoise), first->AI_Difficulty[0]);
