@@ -26,6 +26,8 @@ constexpr float kStartWindow = 5.0f;      // seconds after "GO!" in which no CPU
 constexpr float kWorstHeading = 90.0f;    // degrees off the road's direction
 constexpr float kSampleSpacing = 0.5f;    // metres between the road samples
 constexpr int kCarKinds = 6;
+// A held drift keeps the heading this close to the path over the ground; a spin passes it.
+constexpr float kDriftSlip = 60.0f;
 
 std::vector<std::string> listedTracks() {
     Log log{64, false};
@@ -141,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(ListedTracks, KeyboardLap, ::testing::Range<std::size_t
                          [](const auto& info) { return listedTracks().at(info.param); });
 
 // Full lock on the right key, held from racing speed on the first straight: the slide it
-// starts stays a drift (the heading within a right angle of the path over the ground) while
-// the body turns, on every car kind.
+// starts stays a drift (the heading within kDriftSlip of the path over the ground) while the
+// body turns, on every car kind.
 class FullLockWatch : public Component {
     TARMAC_COMPONENT(FullLockWatch)
     ScriptedInput* keys = nullptr;
@@ -205,7 +207,7 @@ TEST_P(FullLock, AtRacingSpeedDriftsAndDoesNotSpin) {
                 world.result.cars[0].name.c_str(), watch->speedAtLock, watch->worstSlip, watch->turned, watch->lockFor);
     EXPECT_GT(watch->speedAtLock, 3.5f) << "not at racing speed";
     EXPECT_GT(watch->turned, 45.0f) << "full lock barely turned the car";
-    EXPECT_LT(watch->worstSlip, 90.0f);
+    EXPECT_LT(watch->worstSlip, kDriftSlip);
 }
 
 INSTANTIATE_TEST_SUITE_P(CarKinds, FullLock, ::testing::Range(0, kCarKinds));
