@@ -10,7 +10,9 @@
 #include "platform/core/core.hpp"
 #include "platform/core/waypoint_circuit.hpp"
 #include "platform/data/scene_list.hpp"
+#include "platform/input/scripted_input.hpp"
 #include "platform/physics/collision.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "race/game_manager.hpp"
 #include "track/track_generator.hpp"
 #include "vehicle/car_controller.hpp"
@@ -24,6 +26,8 @@ constexpr float kStartWindow = 5.0f;      // seconds after "GO!" in which no CPU
 constexpr float kWorstHeading = 90.0f;    // degrees off the road's direction
 constexpr float kSampleSpacing = 0.5f;    // metres between the road samples
 constexpr int kCarKinds = 6;
+// A held drift keeps the heading this close to the path over the ground; a spin passes it.
+constexpr float kDriftSlip = 60.0f;
 
 std::vector<std::string> listedTracks() {
     Log log{64, false};
@@ -137,6 +141,76 @@ TEST_P(KeyboardLap, TheStartLeavesRoomAndTheCarKeepsToTheRoad) {
 
 INSTANTIATE_TEST_SUITE_P(ListedTracks, KeyboardLap, ::testing::Range<std::size_t>(0, listedTracks().size()),
                          [](const auto& info) { return listedTracks().at(info.param); });
+
+// Full lock on the right key, held from racing speed on the first straight: the slide it
+// starts stays a drift (the heading within kDriftSlip of the path over the ground) while the
+// body turns, on every car kind.
+class FullLockWatch : public Component {
+    TARMAC_COMPONENT(FullLockWatch)
+    ScriptedInput* keys = nullptr;
+    float lockAt = 3.0f, lockFor = 1.0f;  // seconds after "GO!"
+    float worstSlip = 0, turned = 0, speedAtLock = 0;
+
+    void FixedUpdate() override {
+        auto* gm = Game_Manager::instance.get();
+        CarController* car = gm && gm->b_initDone && !gm->list_Cars.empty() ? gm->list_Cars[0].get() : nullptr;
+        if (!car || !keys) return;
+        if (!started_) {
+            keys->press(keyName(car->key_Up));
+            started_ = true;
+        }
+        if (car->b_CountdownActivate) return;
+        sinceGo_ += time().deltaTime;
+        const float heading = car->transform().eulerAngles().y;
+        if (sinceGo_ >= lockAt && !locked_) {
+            keys->press(keyName(car->key_Right));
+            locked_ = true;
+            speedAtLock = glm::length(car->rb->velocity());
+            lastHeading_ = heading;
+        }
+        if (!locked_ || sinceGo_ > lockAt + lockFor) return;
+        turned += std::fabs(headingChange(lastHeading_, heading));
+        lastHeading_ = heading;
+        const Vec3 v = car->rb->velocity(), f = car->transform().forward();
+        const Vec2 a(v.x, v.z), b(f.x, f.z);
+        if (glm::length(a) > 0.5f)
+            worstSlip = std::max(worstSlip, glm::degrees(std::acos(glm::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f))));
+    }
+
+private:
+    // The signed change between two headings in degrees, the shorter way round.
+    static float headingChange(float from, float to) {
+        float d = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
+        return d;
+    }
+    bool started_ = false, locked_ = false;
+    float sinceGo_ = 0, lastHeading_ = 0;
+};
+
+class FullLock : public ::testing::TestWithParam<int> {};
+
+TEST_P(FullLock, AtRacingSpeedDriftsAndDoesNotSpin) {
+    WholeRace world(1);
+    app::RaceOptions options = raceOptions("Speedway", 1, false);
+    options.cars = {GetParam(), 1, 2, 3};
+    options.laps = 1;
+    options.timeLimit = 6;
+    Ref<FullLockWatch> watch;
+    ASSERT_TRUE(world.race(options, [&](Engine& engine) {
+        auto& w = engine.scene().create("FullLockWatch").add<FullLockWatch>();
+        w.keys = world.game.scripted;
+        watch = &w;
+    })) << world.errors();
+    ASSERT_TRUE(watch);
+    ASSERT_FALSE(world.result.cars.empty());
+    std::printf("%s: %.2f m/s at lock, worst slip %.1f deg, turned %.1f deg in %.1f s\n",
+                world.result.cars[0].name.c_str(), watch->speedAtLock, watch->worstSlip, watch->turned, watch->lockFor);
+    EXPECT_GT(watch->speedAtLock, 3.5f) << "not at racing speed";
+    EXPECT_GT(watch->turned, 45.0f) << "full lock barely turned the car";
+    EXPECT_LT(watch->worstSlip, kDriftSlip);
+}
+
+INSTANTIATE_TEST_SUITE_P(CarKinds, FullLock, ::testing::Range(0, kCarKinds));
 
 }  // namespace
 }  // namespace tarmac::whole_race_test
