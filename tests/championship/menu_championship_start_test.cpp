@@ -11,6 +11,7 @@
 #include "platform/ui/button.hpp"
 #include "race/game_manager.hpp"
 #include "race/settings_keys.hpp"
+#include "frontend/main_menu.hpp"
 #include "platform/ui/text.hpp"
 #include "support/game_world.hpp"
 
@@ -59,6 +60,33 @@ TEST(MenuChampionshipStart, TheChoicePageStartsTheFirstTrackOfTheChosenChampions
     EXPECT_EQ(world.store().getInt(keys::DifficultyChoise), first->AI_Difficulty[0]);
     EXPECT_TRUE(championshipM::instance) << "the manager lives on in the track scene";
     EXPECT_EQ(world.errors(), "");
+}
+
+TEST(MenuTrackLocks, TracksOfALockedChampionshipAreLockedInTheMenuUntilItOpens) {
+    GameWorld world({.seed = 2, .components = app::registerGameComponents});
+    ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
+    world.frames(2);
+    auto table = world.scene().find("ScrollMenu_Manager");
+    ASSERT_TRUE(table && table->get<MainMenu>());
+    const MainMenu& menu = *table->get<MainMenu>();
+    ASSERT_TRUE(championshipM::instance && championshipM::instance->champInventory);
+    const auto& catalogue = championshipM::instance->champInventory->listOfChampionship;
+    ASSERT_GE(catalogue.size(), 2u);
+
+    // A track that only a locked championship holds starts locked; one of an open one is open.
+    const auto trackIndex = [&](const std::string& scene) {
+        for (std::size_t i = 0; i < menu.SceneName.size(); ++i)
+            if (menu.SceneName[i] == scene) return static_cast<int>(i);
+        return -1;
+    };
+    for (const std::string& scene : catalogue[0].scenesName) EXPECT_TRUE(menu.isUnlocked(trackIndex(scene))) << scene;
+    const std::string onlyLocked = "Crossway";
+    ASSERT_GE(trackIndex(onlyLocked), 0);
+    EXPECT_FALSE(menu.isUnlocked(trackIndex(onlyLocked)));
+
+    // Winning the first championship opens the second one's tracks for Arcade and Time Trial.
+    championshipM::instance->KVR_UnlockTrackInArcadeAndTimeTrialMode(1);
+    for (const std::string& scene : catalogue[1].scenesName) EXPECT_TRUE(menu.isUnlocked(trackIndex(scene))) << scene;
 }
 
 }  // namespace
