@@ -48,6 +48,10 @@ struct CameraPass {
     Mat4 viewProjection{1};
 };
 
+struct TargetSize {
+    int width = 0;
+    int height = 0;
+};
 // The size of a render texture, or nothing for an unknown id.
 using RenderTextureSize = std::function<std::optional<TargetSize>(int id)>;
 

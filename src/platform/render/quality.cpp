@@ -7,9 +7,9 @@ namespace tarmac::render {
 
 namespace {
 constexpr std::array<QualityLevel, 3> kLevels{{
-    {"Low", false, 0.5f, 1, 0.7f, true},
-    {"Medium", true, 0.75f, 1, 1.0f, false},
-    {"High", true, 1.0f, 4, 1.0f, false},
+    {"Low", false, 0.5f, 1, true},
+    {"Medium", true, 0.75f, 1, false},
+    {"High", true, 1.0f, 4, false},
 }};
 }  // namespace
 

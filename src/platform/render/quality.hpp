@@ -11,9 +11,6 @@ struct QualityLevel {
     bool shadows;            // blob shadows drawn
     float fogDistanceScale;  // fog start and end distances (and what is drawn at all) scaled
     int multisampling;       // samples per pixel; 1 is none
-    // The 3D view is drawn at this share of the window's width and height and then scaled up;
-    // the interface is always drawn at the window's own resolution.
-    float renderScale;
     bool vertexLighting;  // plain surfaces lit per vertex instead of per pixel
 };
 

@@ -33,21 +33,6 @@ Mat4 projectionMatrix(float fieldOfView, float aspect, float nearPlane, float fa
     return glm::perspective(fov, aspect > 0 ? aspect : 1.0f, n, f);
 }
 
-TargetSize scaledViewSize(TargetSize screen, float scale) {
-    if (!(scale < 1)) return screen;
-    auto side = [&](int pixels) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale))); };
-    return {side(screen.width), side(screen.height)};
-}
-
-PixelRect scaleViewport(const PixelRect& rect, TargetSize from, TargetSize to) {
-    auto edge = [](int at, int fromSide, int toSide) {
-        return fromSide > 0 ? static_cast<int>(std::lround(static_cast<double>(at) * toSide / fromSide)) : 0;
-    };
-    const int x0 = edge(rect.x, from.width, to.width), x1 = edge(rect.x + rect.width, from.width, to.width);
-    const int y0 = edge(rect.y, from.height, to.height), y1 = edge(rect.y + rect.height, from.height, to.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 std::optional<Vec3> worldToViewportPixels(const Mat4& viewProjection, const PixelRect& viewport, Vec3 world) {
     const Vec4 clip = viewProjection * Vec4(world, 1);
     if (clip.w <= 1e-6f) return std::nullopt;

@@ -9,11 +9,6 @@
 
 namespace tarmac::render {
 
-struct TargetSize {
-    int width = 0;
-    int height = 0;
-};
-
 // A rectangle of pixels, origin at the bottom left of the target.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -23,13 +18,6 @@ struct PixelRect {
 // The pixels a normalised viewport covers on a target of the given size, clipped to it;
 // nothing when no pixel remains (or the rectangle is not a number).
 std::optional<PixelRect> viewportPixels(const ViewportRect& rect, int targetWidth, int targetHeight);
-
-// The size of a view drawn at `scale` of the screen's width and height (each at least one
-// pixel); the screen's own size for a scale of 1 or more, or one that is not a number.
-TargetSize scaledViewSize(TargetSize screen, float scale);
-// A screen viewport moved onto a view of another size, each edge rounded on its own so that
-// neighbouring viewports still share their border.
-PixelRect scaleViewport(const PixelRect& rect, TargetSize from, TargetSize to);
 
 // World to eye space for a camera at `position` turned by `rotation` (scale is ignored).
 Mat4 viewMatrix(Vec3 position, Quat rotation);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/math.hpp"
@@ -87,39 +85,6 @@ TEST(RenderFrustum, KeepsWhatTheCameraCanSeeAndDropsTheRest) {
     EXPECT_FALSE(f.intersectsSphere({0, 0, 150}, 1));   // beyond far
     EXPECT_FALSE(f.intersectsSphere({100, 0, 10}, 1));  // far to the side
     EXPECT_TRUE(f.intersectsSphere({100, 0, 10}, 95));  // a big one reaching in
-}
-
-TEST(RenderViewScale, AScaledViewKeepsAtLeastOnePixelAndFullScaleKeepsTheScreen) {
-    struct Case {
-        TargetSize screen;
-        float scale;
-        TargetSize view;
-    };
-    const Case cases[] = {
-        {{1280, 720}, 0.7f, {896, 504}},
-        {{1280, 720}, 1.0f, {1280, 720}},
-        {{1280, 720}, 1.5f, {1280, 720}},  // never above the screen's own resolution
-        {{1, 1}, 0.25f, {1, 1}},
-        {{1280, 720}, std::nanf(""), {1280, 720}},
-    };
-    for (const Case& c : cases) {
-        const TargetSize v = scaledViewSize(c.screen, c.scale);
-        EXPECT_EQ(v.width, c.view.width) << c.scale;
-        EXPECT_EQ(v.height, c.view.height) << c.scale;
-    }
-}
-
-TEST(RenderViewScale, SplitViewportsStillMeetOnTheScaledView) {
-    // Two halves of an odd-width screen side by side: on the smaller view they neither overlap
-    // nor leave a column between them, and together cover it all.
-    const TargetSize screen{1279, 720}, view = scaledViewSize(screen, 0.7f);
-    const PixelRect left{0, 0, 640, 720}, right{640, 0, 639, 720};
-    const PixelRect l = scaleViewport(left, screen, view), r = scaleViewport(right, screen, view);
-    EXPECT_EQ(l.x, 0);
-    EXPECT_EQ(l.x + l.width, r.x);
-    EXPECT_EQ(r.x + r.width, view.width);
-    EXPECT_EQ(l.height, view.height);
-    EXPECT_EQ(r.y, 0);
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ void GlRenderer::render(Engine& engine) {
     stats_.prepareSeconds = wallSeconds() - wallStart;
     if (SDL_GetWindowFlags(window_->sdlWindow()) & SDL_WINDOW_MINIMIZED) return;
     const TargetSize size = screenSize();
-    const QualityLevel& quality = qualityLevel(window_->qualityLevel());
     // Without multisampling the frame goes straight into the window: the copy of a whole
     // off-screen frame costs a software rasteriser more than any other single draw.
     direct_ = window_->drawsDirectly() && window_->multisampling() == 1;
@@ -96,27 +95,17 @@ void GlRenderer::render(Engine& engine) {
         reportedError_ = true;
         return;
     }
-    // A level that draws the 3D view at a lower resolution draws it into its own target, which
-    // is then scaled up under the interface. Shading cost grows with the pixels, so 0.7 of
-    // the width and height costs about half.
-    const TargetSize view = scaledViewSize(size, quality.renderScale);
-    const bool scaled = (view.width != size.width || view.height != size.height) &&
-                        view_.ensure(view.width, view.height, window_->multisampling());
-    if (!scaled) view_.release();
     stats_.meshesDrawn = stats_.meshesCulled = stats_.drawCalls = stats_.triangles = stats_.stateChanges = 0;
+    const QualityLevel& quality = qualityLevel(window_->qualityLevel());
     const Lighting lighting = lightingFor(contents_, quality);
     const float now = engine.time().time;
-    auto bindView = [&] {
-        if (scaled) view_.bindForDrawing();
-        else bindScreen();
-    };
 
     // What no camera covers stays black; when the cameras clear every pixel themselves (a
     // split screen does), this clear would only cost time.
     if (!screenFullyCleared(passes_, size)) {
-        bindView();
+        bindScreen();
         glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, scaled ? view.width : size.width, scaled ? view.height : size.height);
+        glViewport(0, 0, size.width, size.height);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -127,23 +116,10 @@ void GlRenderer::render(Engine& engine) {
             auto it = renderTextures_.find(pass.targetTexture);
             if (it == renderTextures_.end()) continue;
             it->second.bindForDrawing();
-            scenePass_.draw(pass, contents_, lighting, quality, now, stats_);
-        } else if (scaled) {
-            view_.bindForDrawing();
-            CameraPass onView = pass;
-            onView.viewport = scaleViewport(pass.viewport, size, view);
-            scenePass_.draw(onView, contents_, lighting, quality, now, stats_);
         } else {
             bindScreen();
-            scenePass_.draw(pass, contents_, lighting, quality, now, stats_);
         }
-    }
-    if (scaled) {
-        view_.resolve();
-        view_.bindForReading();
-        if (direct_) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        else screen_.bindForDrawing();
-        glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, size.width, size.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        scenePass_.draw(pass, contents_, lighting, quality, now, stats_);
     }
 
     bindScreen();
@@ -198,17 +174,11 @@ void GlRenderer::present() {
 std::optional<double> GlRenderer::measureFrameCost(int level) {
     // A quarter of the screen's pixels, for a quarter of the buffers' memory: the cost of
     // shading grows with the pixels, so four times this one is the screen's.
-    // A level drawn below the screen's resolution shades fewer pixels and then pays for the
-    // scaling up, as a frame of it does.
     const TargetSize size = screenSize();
     constexpr double kShare = 4;
-    const QualityLevel& quality = qualityLevel(level);
-    const TargetSize quarter{std::max(size.width / 2, 1), std::max(size.height / 2, 1)};
-    const TargetSize view = scaledViewSize(quarter, quality.renderScale);
-    const bool scaled = view.width != quarter.width || view.height != quarter.height;
-    RenderTarget target, shown;
-    if (!target.ensure(view.width, view.height, quality.multisampling)) return std::nullopt;
-    if (scaled && !shown.ensure(quarter.width, quarter.height, 1)) return std::nullopt;
+    RenderTarget target;
+    if (!target.ensure(std::max(size.width / 2, 1), std::max(size.height / 2, 1), qualityLevel(level).multisampling))
+        return std::nullopt;
     // About as many shaded layers as a race view has where the road, the ground, the cars and
     // the sky overlap.
     constexpr int kLayers = 4, kRuns = 5;
@@ -235,12 +205,6 @@ std::optional<double> GlRenderer::measureFrameCost(int level) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (int layer = 0; layer < kLayers; ++layer) glDrawArrays(GL_TRIANGLES, 0, 3);
         target.resolve();
-        if (scaled) {
-            shown.bindForDrawing();
-            target.bindForReading();
-            glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, quarter.width, quarter.height, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
-        }
         glFinish();
         runs.push_back(wallSeconds() - start);
     }

@@ -52,7 +52,6 @@ private:
     ScenePass scenePass_;
     UiPass uiPass_;
     RenderTarget screen_;
-    RenderTarget view_;  // the 3D view of a level drawn below the window's resolution
     std::map<int, RenderTarget> renderTextures_;
     GlVertexArray warmUpVao_;
     ui::DrawList overlay_;  // the frame counter's quads, drawn over the interface
