@@ -5,11 +5,9 @@
 #include <string>
 
 #include "platform/core/component.hpp"
-#include "platform/core/ref.hpp"
-#include "platform/core/scene_object.hpp"
+#include "whole_race/player_one_at_the_keys.hpp"
 
 namespace tarmac {
-class CarController;
 class ScriptedInput;
 }  // namespace tarmac
 
@@ -24,14 +22,10 @@ class KeyTapper : public Component {
     void Update() override;
 
     int taps = 0;
-    bool driving() const { return car_ && target_; }
+    bool driving() const { return player_.seated(); }
 
 private:
-    void takeTheWheel();
-
-    Ref<CarController> car_;
-    Ref<SceneObject> target_;
-    std::string throttle_, left_, right_;
+    PlayerOneAtTheKeys player_;
     const std::string* held_ = nullptr;  // the steering key of the tap under way
     float tapLeft_ = 0;
 };

@@ -2,14 +2,10 @@
 // Drives player 1's car the way a simple person at the keyboard would, through the scripted
 // input device: the bound throttle key held, and each frame the bound left or right key
 // pressed towards the car's path target "P1_Target" (none inside a small dead zone).
-#include <string>
-
 #include "platform/core/component.hpp"
-#include "platform/core/ref.hpp"
-#include "platform/core/scene_object.hpp"
+#include "whole_race/player_one_at_the_keys.hpp"
 
 namespace tarmac {
-class CarController;
 class ScriptedInput;
 }  // namespace tarmac
 
@@ -24,14 +20,10 @@ class ScriptedDriver : public Component {
 
     // Frames on which a steering key was held.
     int steeringFrames = 0;
-    bool driving() const { return car_ && target_; }
+    bool driving() const { return player_.seated(); }
 
 private:
-    void takeTheWheel();
-
-    Ref<CarController> car_;
-    Ref<SceneObject> target_;
-    std::string throttle_, left_, right_;
+    PlayerOneAtTheKeys player_;
 };
 
 }  // namespace tarmac::whole_race_test
