@@ -13,6 +13,7 @@
 #include "menu_pages.hpp"
 #include "platform/core/scene_source.hpp"
 #include "race/settings_keys.hpp"
+#include "support/named_scenes.hpp"
 
 namespace tarmac::test {
 namespace {
@@ -182,31 +183,9 @@ TEST_F(ChoicesTest, ModeButtonsChangeOnlyTheDownNeighbourOfTheBackButton) {
     EXPECT_EQ(back.navigation.selectOnDown.get(), &arcadeTrial);
 }
 
-// A build of three scenes, with or without the online lobby; each scene is one empty root.
-class Build : public SceneSource {
-public:
-    explicit Build(std::vector<std::string> list) : names(std::move(list)) {}
-    std::vector<std::string> names;
-    std::map<std::string, int, std::less<>> builds;
-    int sceneCount() const override { return static_cast<int>(names.size()); }
-    std::string sceneName(int i) const override {
-        return i >= 0 && i < sceneCount() ? names[static_cast<std::size_t>(i)] : "";
-    }
-    int sceneIndex(std::string_view n) const override {
-        for (int i = 0; i < sceneCount(); ++i)
-            if (names[static_cast<std::size_t>(i)] == n) return i;
-        return -1;
-    }
-    bool buildScene(std::string_view name, std::vector<std::unique_ptr<SceneObject>>& roots) override {
-        ++builds[std::string(name)];
-        roots.push_back(std::make_unique<SceneObject>(std::string(name) + "_Root"));
-        return true;
-    }
-};
-
 TEST_F(ChoicesTest, OnlineShowsTheLoadingPageAndLoadsTheLobbyTwoFramesLater) {
-    auto source = std::make_unique<Build>(std::vector<std::string>{"Start", "Menu", "KVR_Lobby"});
-    Build& build = *source;
+    auto source = std::make_unique<NamedScenes>(std::vector<std::string>{"Start", "Menu", "KVR_Lobby"});
+    NamedScenes& build = *source;
     engine.setSceneSource(std::move(source));
     auto& note = scene().create("Txt_NotAvailable");
     chooser().obj_OnlineNotAvailable = &note;
@@ -226,8 +205,8 @@ TEST_F(ChoicesTest, OnlineShowsTheLoadingPageAndLoadsTheLobbyTwoFramesLater) {
 }
 
 TEST_F(ChoicesTest, WithoutALobbyTheOnlineButtonSaysSoAndLoadsNothing) {
-    auto source = std::make_unique<Build>(std::vector<std::string>{"Start", "Menu"});
-    Build& build = *source;
+    auto source = std::make_unique<NamedScenes>(std::vector<std::string>{"Start", "Menu"});
+    NamedScenes& build = *source;
     engine.setSceneSource(std::move(source));
     auto& note = scene().create("Txt_NotAvailable");
     note.setActive(false);

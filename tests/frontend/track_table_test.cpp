@@ -10,31 +10,13 @@
 #include "frontend/menu_manager.hpp"
 #include "frontend/ui_buttons.hpp"
 #include "race/settings_keys.hpp"
+#include "support/named_scenes.hpp"
 #include "support/world.hpp"
 
 namespace tarmac::test {
 namespace {
 
 const std::vector<std::string> kTracks{"Oval", "Canyon", "Harbour"};
-
-// The scenes of a small build: the menu and the three tracks, each a single named root.
-class TrackScenes : public SceneSource {
-public:
-    std::vector<std::string> names{"Menu", "Oval", "Canyon", "Harbour"};
-    int sceneCount() const override { return static_cast<int>(names.size()); }
-    std::string sceneName(int i) const override {
-        return i >= 0 && i < sceneCount() ? names[static_cast<std::size_t>(i)] : "";
-    }
-    int sceneIndex(std::string_view n) const override {
-        for (int i = 0; i < sceneCount(); ++i)
-            if (names[static_cast<std::size_t>(i)] == n) return i;
-        return -1;
-    }
-    bool buildScene(std::string_view name, std::vector<std::unique_ptr<SceneObject>>& roots) override {
-        roots.push_back(std::make_unique<SceneObject>(std::string(name) + "_Root"));
-        return true;
-    }
-};
 
 // One picture per track, told apart by their width.
 std::shared_ptr<const ui::Sprite> picture(int width) {
@@ -58,7 +40,9 @@ struct TableOptions {
 class TrackPage : public World {
 public:
     TrackPage() : World({.physics = false, .audio = false}) {
-        engine.setSceneSource(std::make_unique<TrackScenes>());
+        // The scenes of a small build: the menu and the three tracks.
+        engine.setSceneSource(
+            std::make_unique<NamedScenes>(std::vector<std::string>{"Menu", "Oval", "Canyon", "Harbour"}));
         engine.loadSceneNow("Menu");
     }
 

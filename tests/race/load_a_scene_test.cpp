@@ -4,39 +4,22 @@
 #include <functional>
 
 #include "race_world.hpp"
+#include "support/named_scenes.hpp"
 
 namespace tarmac::test {
 namespace {
 
 // Scenes built in code: each holds one root named after it, and a LoadAScene on it.
-class Scenes : public SceneSource {
-public:
-    std::vector<std::string> names;
-    std::map<std::string, int, std::less<>> builds;
-    explicit Scenes(std::vector<std::string> list) : names(std::move(list)) {}
-    int sceneCount() const override { return static_cast<int>(names.size()); }
-    std::string sceneName(int i) const override {
-        return i >= 0 && i < sceneCount() ? names[static_cast<std::size_t>(i)] : "";
-    }
-    int sceneIndex(std::string_view n) const override {
-        for (int i = 0; i < sceneCount(); ++i)
-            if (names[static_cast<std::size_t>(i)] == n) return i;
-        return -1;
-    }
-    bool buildScene(std::string_view name, std::vector<std::unique_ptr<SceneObject>>& roots) override {
-        ++builds[std::string(name)];
-        auto root = std::make_unique<SceneObject>(std::string(name) + "_Root");
-        root->add<LoadAScene>();
-        roots.push_back(std::move(root));
-        return true;
-    }
-};
+std::unique_ptr<NamedScenes> scenesWithLoaders(std::vector<std::string> list) {
+    return std::make_unique<NamedScenes>(std::move(list),
+                                         [](std::string_view, SceneObject& root) { root.add<LoadAScene>(); });
+}
 
 class SceneLoading : public RaceWorld {
 protected:
-    Scenes* scenes = nullptr;
+    NamedScenes* scenes = nullptr;
     void use(std::vector<std::string> list, const std::string& first) {
-        auto source = std::make_unique<Scenes>(std::move(list));
+        auto source = scenesWithLoaders(std::move(list));
         scenes = source.get();
         engine.setSceneSource(std::move(source));
         ASSERT_TRUE(engine.loadSceneNow(first));

@@ -13,10 +13,14 @@ void ScriptedDriver::Update() {
     const float angle = player_.targetAngleDegrees();
     const bool right = angle > deadZoneDegrees;
     const bool left = angle < -deadZoneDegrees;
-    if (right) keys->press(player_.right);
-    else keys->release(player_.right);
-    if (left) keys->press(player_.left);
-    else keys->release(player_.left);
+    if (right)
+        keys->press(player_.right);
+    else
+        keys->release(player_.right);
+    if (left)
+        keys->press(player_.left);
+    else
+        keys->release(player_.left);
     if (left || right) ++steeringFrames;
 }
 
