@@ -1,14 +1,15 @@
 #include "platform/net/fault_link.hpp"
 
+#include <enet/enet.h>
+
 #include <chrono>
 #include <deque>
 #include <map>
 #include <stdexcept>
 #include <vector>
 
-#include <enet/enet.h>
-
 #include "platform/core/random.hpp"
+#include "platform/net/udp_socket.hpp"
 
 namespace tarmac::net {
 
@@ -16,18 +17,7 @@ namespace {
 
 std::uint64_t key(const ENetAddress& a) { return std::uint64_t(a.host) << 16 | a.port; }
 
-ENetSocket openSocket(std::uint16_t port) {
-    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
-    if (s == ENET_SOCKET_NULL) throw std::runtime_error("fault link: no socket");
-    ENetAddress any{ENET_HOST_ANY, port};
-    if (enet_socket_bind(s, &any) < 0) {
-        enet_socket_destroy(s);
-        throw std::runtime_error("fault link: cannot bind port " + std::to_string(port));
-    }
-    enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
-    enet_socket_set_option(s, ENET_SOCKOPT_RCVBUF, 1 << 20);
-    return s;
-}
+ENetSocket openSocket(std::uint16_t port) { return openUdpSocket(port, "fault link", {.receiveBuffer = 1 << 20}); }
 
 }  // namespace
 
@@ -63,16 +53,8 @@ struct FaultLink::Impl {
     // Reads every datagram waiting on `s`; `onDatagram(sender, data, size)`.
     template <class F>
     static void drain(ENetSocket s, F&& onDatagram) {
-        std::uint8_t data[4096];
-        for (;;) {
-            ENetBuffer buffer;
-        buffer.data = data;
-        buffer.dataLength = sizeof data;
-            ENetAddress sender{};
-            const int n = enet_socket_receive(s, &sender, &buffer, 1);
-            if (n <= 0) return;
-            onDatagram(sender, data, static_cast<std::size_t>(n));
-        }
+        std::uint8_t scratch[4096];
+        drainDatagrams(s, scratch, onDatagram);
     }
 };
 
@@ -94,11 +76,7 @@ FaultLink::~FaultLink() {
     enet_deinitialize();
 }
 
-std::uint16_t FaultLink::port() const {
-    ENetAddress a{};
-    enet_socket_get_address(impl_->listen, &a);
-    return a.port;
-}
+std::uint16_t FaultLink::port() const { return boundPort(impl_->listen); }
 
 void FaultLink::pump() {
     Impl& m = *impl_;
@@ -116,10 +94,7 @@ void FaultLink::pump() {
     const auto now = std::chrono::steady_clock::now();
     while (!m.held.empty() && m.held.front().due <= now) {
         Impl::Held& h = m.held.front();
-        ENetBuffer buffer;
-        buffer.data = h.bytes.data();
-        buffer.dataLength = h.bytes.size();
-        enet_socket_send(h.from, &h.to, &buffer, 1);
+        sendDatagram(h.from, h.to, h.bytes);
         m.held.pop_front();
     }
 }

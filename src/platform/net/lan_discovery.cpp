@@ -3,47 +3,28 @@
 #include <charconv>
 #include <stdexcept>
 
-#include <enet/enet.h>
-
 #include "platform/net/protocol.hpp"
+#include "platform/net/udp_socket.hpp"
 
 namespace tarmac::net {
 
 namespace {
 
 ENetSocket openSocket(std::uint16_t port, bool broadcast) {
-    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
-    if (s == ENET_SOCKET_NULL) throw std::runtime_error("local network discovery: no socket");
-    enet_socket_set_option(s, ENET_SOCKOPT_REUSEADDR, 1);
-    ENetAddress any{ENET_HOST_ANY, port};
-    if (enet_socket_bind(s, &any) < 0) {
-        enet_socket_destroy(s);
-        throw std::runtime_error("local network discovery: cannot bind UDP port " + std::to_string(port));
-    }
-    enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
-    if (broadcast) enet_socket_set_option(s, ENET_SOCKOPT_BROADCAST, 1);
-    return s;
+    return openUdpSocket(port, "local network discovery", {.reuseAddress = true, .broadcast = broadcast});
 }
 
+// Every text waiting on `s`; `onText(sender, text)`.
 template <class F>
 void drain(ENetSocket s, F&& onText) {
-    char data[512];
-    for (;;) {
-        ENetBuffer buffer;
-        buffer.data = data;
-        buffer.dataLength = sizeof data;
-        ENetAddress sender{};
-        const int n = enet_socket_receive(s, &sender, &buffer, 1);
-        if (n <= 0) return;
-        onText(sender, std::string(data, static_cast<std::size_t>(n)));
-    }
+    std::uint8_t scratch[512];
+    drainDatagrams(s, scratch, [&](const ENetAddress& sender, const std::uint8_t* data, std::size_t size) {
+        onText(sender, std::string(reinterpret_cast<const char*>(data), size));
+    });
 }
 
 void sendText(ENetSocket s, const ENetAddress& to, const std::string& text) {
-    ENetBuffer buffer;
-        buffer.data = const_cast<char*>(text.data());
-        buffer.dataLength = text.size();
-    enet_socket_send(s, &to, &buffer, 1);
+    sendDatagram(s, to, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 }  // namespace
@@ -85,11 +66,7 @@ LanAnnouncer::~LanAnnouncer() {
     enet_deinitialize();
 }
 
-std::uint16_t LanAnnouncer::port() const {
-    ENetAddress a{};
-    enet_socket_get_address(impl_->socket, &a);
-    return a.port;
-}
+std::uint16_t LanAnnouncer::port() const { return boundPort(impl_->socket); }
 
 void LanAnnouncer::pump() {
     drain(impl_->socket, [&](const ENetAddress& from, const std::string& text) {
