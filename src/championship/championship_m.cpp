@@ -19,8 +19,6 @@ constexpr std::string_view kTrue = "True";
 constexpr std::string_view kFalse = "False";
 // The physics layer of the walls (the cars' ray casts and the CPU drivers' sensors see it).
 constexpr int kWallLayer = 16;
-// The engine reports a held scene load at exactly this progress.
-constexpr float kReadyProgress = 0.9f;
 }  // namespace
 
 void championshipM::describe(FieldList<championshipM>& f) {
@@ -162,7 +160,7 @@ Sequence championshipM::I_AsynchronousLoad() {
         // The menu's loading page shows how far the track is, as it does for a single race.
         if (auto label = scene().find("LoadingText"))
             if (auto* text = label->get<ui::Text>()) text->text = UIButtons::loadingText(load_->progress);
-        if (load_->progress == kReadyProgress) load_->allowSceneActivation = true;
+        if (load_->progress == SceneLoad::kReady) load_->allowSceneActivation = true;
         co_await nextFrame();
     }
     load_.reset();

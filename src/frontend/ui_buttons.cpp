@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kLoadingPage = 10;
 constexpr int kDifficulties = 3;
-// The engine reports this progress once the scene is ready and waits for its activation.
-constexpr float kReadyProgress = 0.9f;
 
 // A whole number with "," between groups of three digits.
 std::string withGroupSeparators(long long n) {
@@ -72,7 +70,7 @@ const char* UIButtons::difficultyName(int difficulty) {
 }
 
 std::string UIButtons::loadingText(float progress) {
-    const float p = std::clamp(progress / kReadyProgress, 0.0f, 1.0f);
+    const float p = std::clamp(progress / SceneLoad::kReady, 0.0f, 1.0f);
     return "Loading " + withGroupSeparators(std::lround(p * 100.0f)) + "%";
 }
 
@@ -174,7 +172,7 @@ Sequence UIButtons::I_AsynchronousLoad() {
     load_->allowSceneActivation = false;
     while (!load_->isDone) {
         if (LoadingText) LoadingText->text = loadingText(load_->progress);
-        if (load_->progress >= kReadyProgress) load_->allowSceneActivation = true;
+        if (load_->progress >= SceneLoad::kReady) load_->allowSceneActivation = true;
         co_await nextFrame();
     }
 }

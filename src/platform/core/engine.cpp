@@ -130,7 +130,7 @@ void Engine::processLoads() {
             return;
         }
         if (load.operation) {
-            if (load.operation->progress < 0.9f) load.operation->progress = 0.9f;
+            if (load.operation->progress < SceneLoad::kReady) load.operation->progress = SceneLoad::kReady;
             if (!load.operation->allowSceneActivation) return;
         }
         PendingLoad taken = std::move(load);
@@ -156,7 +156,7 @@ bool Engine::stepHeldLoad(PendingLoad& load) {
         operation.isDone = true;
         return false;
     }
-    operation.progress = 0.9f * load.build->progress();
+    operation.progress = SceneLoad::kReady * load.build->progress();
     if (!load.build->finished() || !operation.allowSceneActivation) return true;
     adoptScene(load.name, load.build->takeRoots());
     operation.progress = 1.0f;

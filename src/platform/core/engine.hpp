@@ -43,11 +43,13 @@ public:
 
 // An asynchronous scene load, as the caller watches it.
 struct SceneLoad {
+    // The progress of a scene that is ready and waits for its activation.
+    static constexpr float kReady = 0.9f;
     std::string sceneName;
-    // Rises to 0.9 once the scene is ready; 1 once it is active. A load that starts with its
+    // Rises to kReady once the scene is ready; 1 once it is active. A load that starts with its
     // activation held back is built a step a frame and rises through the steps.
     float progress = 0;
-    // While false the loaded scene waits at 0.9 instead of replacing the current one.
+    // While false the loaded scene waits at kReady instead of replacing the current one.
     bool allowSceneActivation = true;
     bool isDone = false;
 };
