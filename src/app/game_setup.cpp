@@ -9,6 +9,7 @@
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
 #include "platform/input/sdl/sdl_input.hpp"
+#include "platform/net/net_session.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/blob_shadow.hpp"
 #include "platform/render/display.hpp"
@@ -87,6 +88,8 @@ Game createGame(const GameSetupOptions& options, const RegisterGameComponents& r
     // there is no draw list for it to fill.
     if (presenting) engine.provide(std::make_unique<ui::DrawList>());
     engine.provide(std::make_unique<ui::UiSystem>());
+    // The room service: polled at the start of each frame, before the components run.
+    net::NetSession::install(engine);
 
     if (!options.headless) {
         render::gl::WindowOptions window;

@@ -6,6 +6,7 @@
 #include "platform/core/waypoint_circuit.hpp"
 #include "platform/data/asset_library.hpp"
 #include "platform/data/component_registry.hpp"
+#include "platform/net/network_view.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera.hpp"
@@ -22,6 +23,7 @@ namespace tarmac::app {
 
 void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<WaypointCircuit>();
+    registry.add<net::NetworkView>();
     registry.add<Rigidbody>();
     registry.add<BoxCollider>();
     registry.add<SphereCollider>();

@@ -474,6 +474,8 @@ void ServerCore::loadLevel(Client& c, Room& room, const Message& m, std::uint32_
     const std::optional<std::string> level = text(m, field::level);
     if (!level || !net::printableName(*level, limits_.maxName)) return refuse(c, "level load without a scene name", nowMs);
     room.level = *level;
+    // The objects of the previous level are gone on every client with it.
+    room.views.clear();
     log_.info(fmt::format("room '{}' loads '{}'", room.name, room.level));
     Message out = kindMessage(Kind::LoadLevel);
     out[field::level] = room.level;

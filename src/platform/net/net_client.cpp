@@ -268,6 +268,9 @@ void NetClient::Impl::onMessage(const Message& m) {
         break;
     }
     case Kind::LoadLevel:
+        // A new level ends the views of the previous one, on every client and on the server.
+        views.clear();
+        writers.clear();
         if (syncScene) events.push_back(event::LevelLoad{read<std::string>(m, field::level, "")});
         break;
     default: break;
@@ -657,6 +660,8 @@ void NetClient::loadLevel(const std::string& scene) {
         Message out = kindMessage(Kind::LoadLevel);
         out[field::level] = scene;
         m.send(out);
+        m.views.clear();
+        m.writers.clear();
     }
     m.events.push_back(event::LevelLoad{scene});
 }
