@@ -2,6 +2,12 @@
 
 #include "online/car_list_qxn_kvr.hpp"
 #include "online/game_manager_kvr_tessel.hpp"
+#include "online/inventory_online_tracks.hpp"
+#include "online/lobby_main_panel_kvr_custom.hpp"
+#include "online/lobby_top_panel_kvr_custom.hpp"
+#include "online/player_list_entry_kvr_custom.hpp"
+#include "online/player_overview_panel_kvr.hpp"
+#include "online/room_list_entry_kvr_custom.hpp"
 #include "online/tessel_body_view_kvr_custom.hpp"
 #include "platform/data/component_registry.hpp"
 
@@ -11,6 +17,12 @@ void registerOnlineComponents(ComponentRegistry& registry) {
     registry.add<TesselBodyView_KVR_Custom>();
     registry.add<GameManager_KVR_Tessel>();
     registry.add<carListQXN_KVR>();
+    registry.add<inventoryOnlineTracks>();
+    registry.add<LobbyMainPanel_KVR_Custom>();
+    registry.add<LobbyTopPanel_KVR_Custom>();
+    registry.add<RoomListEntry_KVR_Custom>();
+    registry.add<PlayerListEntry_KVR_Custom>();
+    registry.add<PlayerOverviewPanel_KVR>();
 }
 
 }  // namespace tarmac
