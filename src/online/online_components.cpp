@@ -2,6 +2,8 @@
 
 #include "online/car_list_qxn_kvr.hpp"
 #include "online/game_manager_kvr_tessel.hpp"
+#include "online/kvr_tessel_countdown.hpp"
+#include "online/online_pause_kvr.hpp"
 #include "online/tessel_body_view_kvr_custom.hpp"
 #include "platform/data/component_registry.hpp"
 
@@ -11,6 +13,8 @@ void registerOnlineComponents(ComponentRegistry& registry) {
     registry.add<TesselBodyView_KVR_Custom>();
     registry.add<GameManager_KVR_Tessel>();
     registry.add<carListQXN_KVR>();
+    registry.add<KVRTesselCountdown>();
+    registry.add<OnlinePause_KVR>();
 }
 
 }  // namespace tarmac
