@@ -2,6 +2,7 @@
 
 #include "online/car_list_qxn_kvr.hpp"
 #include "online/game_manager_kvr_tessel.hpp"
+#include "online/inventory_online_tracks.hpp"
 #include "online/kvr_tessel_countdown.hpp"
 #include "online/online_pause_kvr.hpp"
 #include "online/tessel_body_view_kvr_custom.hpp"
@@ -13,6 +14,7 @@ void registerOnlineComponents(ComponentRegistry& registry) {
     registry.add<TesselBodyView_KVR_Custom>();
     registry.add<GameManager_KVR_Tessel>();
     registry.add<carListQXN_KVR>();
+    registry.add<inventoryOnlineTracks>();
     registry.add<KVRTesselCountdown>();
     registry.add<OnlinePause_KVR>();
 }
