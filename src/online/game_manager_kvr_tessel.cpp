@@ -10,6 +10,7 @@
 #include "platform/core/core.hpp"
 #include "platform/net/net_session.hpp"
 #include "platform/net/network_view.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "race/game_mode.hpp"
 #include "vehicle/car_controller.hpp"
@@ -89,12 +90,7 @@ void GameManager_KVR_Tessel::registerCalls() {
     // Only the master names CPU cars, announces finishes and totals and picks the next track.
     auto masterOnly = [this](auto handler) {
         return [this, handler](const net::event::Call& call) {
-            if (!fromMaster(engine(), call)) {
-                log().warning("call " + call.name + " from actor " + std::to_string(call.sender) +
-                              ", who is not the master: ignored");
-                return;
-            }
-            handler(call.arguments);
+            if (fromMaster(*this, call)) handler(call.arguments);
         };
     };
     auto text = [](const net::Arguments& a, std::size_t i) {

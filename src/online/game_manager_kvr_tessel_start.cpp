@@ -165,7 +165,7 @@ bool GameManager_KVR_Tessel::checkIFALLCarsInstatiated() {
             if (carUsingAIList[k] != view->viewId) continue;
             setCpuDriver(*ref, true);
             ref->setName(carUsingAINameList[k]);
-            if (std::find(tmpCarAIList.begin(), tmpCarAIList.end(), Ref<CarController>(*controller)) == tmpCarAIList.end())
+            if (std::find(tmpCarAIList.begin(), tmpCarAIList.end(), controller) == tmpCarAIList.end())
                 tmpCarAIList.push_back(controller);
         }
     }

@@ -19,7 +19,7 @@ void KVRTesselCountdown::Start() {
     auto* view = get<net::NetworkView>();
     if (!view) return;
     view->onCall("InitStartTime", [this](const net::event::Call& call) {
-        if (!fromMaster(engine(), call) || call.arguments.empty()) return;
+        if (!fromMaster(*this, call) || call.arguments.empty()) return;
         InitStartTime(call.arguments[0].asFloat());
     });
 }
