@@ -50,6 +50,17 @@ class GameManager_KVR_Tessel : public Component {
 
     void Awake() override;
 
+    // The result page's calls (the master's buttons).
+    // The master: the roster's totals to every client, highest first.
+    void displayOnlineTotalScore();
+    void totalScoreAllClient();
+    void TrackSelectionAllClientExceptMaster();
+    void initTrackImageInGame();
+    void nextTrackImage();
+    void previousTrackImage();
+    void randomTrackImage();
+    void NewRaceButtonClicked();
+
     // The car of the race's human list that `nickName` drives; nullptr when none does.
     CarController* carOf(const std::string& nickName) const;
 };

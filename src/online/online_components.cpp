@@ -2,6 +2,8 @@
 
 #include "online/car_list_qxn_kvr.hpp"
 #include "online/game_manager_kvr_tessel.hpp"
+#include "online/online_result_kvr.hpp"
+#include "online/result_page_online_multi_kvr.hpp"
 #include "online/tessel_body_view_kvr_custom.hpp"
 #include "platform/data/component_registry.hpp"
 
@@ -11,6 +13,8 @@ void registerOnlineComponents(ComponentRegistry& registry) {
     registry.add<TesselBodyView_KVR_Custom>();
     registry.add<GameManager_KVR_Tessel>();
     registry.add<carListQXN_KVR>();
+    registry.add<ResultPageOnlineMulti_KVR>();
+    registry.add<OnlineResult_KVR>();
 }
 
 }  // namespace tarmac
