@@ -4,6 +4,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/core/scene_object.hpp"
 
 namespace tarmac {
 

@@ -34,7 +34,8 @@ class OnlineResultPageWorld : public RaceKitWorld {
 public:
     explicit OnlineResultPageWorld(bool headless = true) : RaceKitWorld(headless) {}
 
-    // Loads the track for an online race; false (with the errors) when it does not load.
+    // Loads the track for an online race and shows the result page; false (with the errors)
+    // when it does not load.
     ::testing::AssertionResult start(std::string_view track = "Speedway") {
         if (!load(track, {.mode = keys::mode::OnlineMultiPlayer, .players = 1}))
             return ::testing::AssertionFailure() << errors();
@@ -43,6 +44,8 @@ public:
         if (!scene().find("GM_Tessel")) scene().create("GM_Tessel").add<GameManager_KVR_Tessel>();
         frames(1);
         carListQXN_KVR::instance->playerNameThisComputer = std::string(kLocalNickname);
+        // As the manager does at the local player's finish.
+        if (pages()) pages()->GoToOtherPageWithHisNumber(14);
         if (!page() || !onlineManager()) return ::testing::AssertionFailure() << "no result page or manager";
         return ::testing::AssertionSuccess();
     }
