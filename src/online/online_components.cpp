@@ -5,6 +5,8 @@
 #include "online/inventory_online_tracks.hpp"
 #include "online/kvr_tessel_countdown.hpp"
 #include "online/online_pause_kvr.hpp"
+#include "online/online_result_kvr.hpp"
+#include "online/result_page_online_multi_kvr.hpp"
 #include "online/tessel_body_view_kvr_custom.hpp"
 #include "platform/data/component_registry.hpp"
 
@@ -17,6 +19,8 @@ void registerOnlineComponents(ComponentRegistry& registry) {
     registry.add<inventoryOnlineTracks>();
     registry.add<KVRTesselCountdown>();
     registry.add<OnlinePause_KVR>();
+    registry.add<ResultPageOnlineMulti_KVR>();
+    registry.add<OnlineResult_KVR>();
 }
 
 }  // namespace tarmac
