@@ -10,6 +10,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/camera_texture.hpp"
 #include "platform/render/frame_counter_switch.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -31,6 +32,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<MeshCollider>();
     registry.add<render::MeshRenderer>();
     registry.add<render::Camera>();
+    registry.add<render::CameraTexture>();
     registry.add<render::Light>();
     registry.add<render::RenderSettings>();
     registry.add<render::TrailRenderer>();

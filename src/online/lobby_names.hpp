@@ -1,0 +1,18 @@
+#pragma once
+// The scene names and player property keys the lobby's components share.
+#include <string>
+
+namespace tarmac::lobby {
+
+inline constexpr const char* kMainPanel = "MainPanel";
+inline constexpr const char* kSelectedCar = "SelectedCar";
+inline constexpr const char* kLoginPanel = "LoginPanel";
+inline constexpr const char* kSelectionPanel = "SelectionPanel";
+inline constexpr const char* kRoomListPanel = "RoomListPanel";
+inline constexpr const char* kInsideRoomPanel = "InsideRoomPanel";
+
+// The display point and the camera of a slot (0-based): "Pivot_Car" and "Cam_Car_" + slot + 1.
+inline std::string pivotName(int slot) { return "Pivot_Car" + std::to_string(slot + 1); }
+inline std::string cameraName(int slot) { return "Cam_Car_" + std::to_string(slot + 1); }
+
+}  // namespace tarmac::lobby
