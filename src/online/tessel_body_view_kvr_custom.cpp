@@ -102,13 +102,11 @@ int TesselBodyView_KVR_Custom::serializationRate() const {
     return session ? session->client().serializationRate() : currentSendRate;
 }
 
-bool TesselBodyView_KVR_Custom::returnIsMine() const {
-    return m_TesselView && m_TesselView->ownerActor() != 0 ? m_TesselView->isMine() : viewIsMine;
-}
+bool TesselBodyView_KVR_Custom::returnIsMine() const { return m_TesselView && m_TesselView->isMine(); }
 
 std::string TesselBodyView_KVR_Custom::returnOwnerNickName() const {
     const auto* session = engine().service<net::NetSession>();
-    if (!session || !m_TesselView || m_TesselView->ownerActor() == 0) return viewOwnerNickName;
+    if (!session || !m_TesselView) return {};
     const net::Player* owner = session->client().player(m_TesselView->ownerActor());
     return owner ? owner->nickname : std::string{};
 }
@@ -122,6 +120,7 @@ void TesselBodyView_KVR_Custom::writeState(net::StreamWriter& out) const {
 }
 
 void TesselBodyView_KVR_Custom::readState(net::StreamReader& in, double serviceTime, double sentTime) {
+    if (returnIsMine()) return;  // the owner simulates the car: it never takes a state
     const net::CarState state = net::readCarState(in);
     // A short message or a rotation of zeros is no pose to steer to.
     const float rotationLength = glm::length(state.rotation);

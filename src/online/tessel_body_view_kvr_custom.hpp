@@ -48,10 +48,6 @@ class TesselBodyView_KVR_Custom : public Component {
     Ref<SceneObject> Ghost;
     Ref<SceneObject> CubeWantedPoos;
 
-    // The car's owner as set by hand where no room reports it.
-    bool viewIsMine = false;
-    std::string viewOwnerNickName;
-
     static void describe(FieldList<TesselBodyView_KVR_Custom>& f);
 
     void Awake() override;        // creation: offline the child goes; online body, view, zeroed pose
