@@ -14,8 +14,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from online_harness import Deadline, HarnessError, Session, free_udp_port  # noqa: E402
 
-# The two shortest tracks of the online catalogue, one lap each, keep a race near half a minute.
-TRACKS = ["Speedway", "Hairpins"]
+# Two tracks on which a lap takes every car about a minute (the shortest, with the closest fields).
+TRACKS = ["Speedway", "Duskport"]
 RACE_ARGS = ["--laps", "1"]
 
 
