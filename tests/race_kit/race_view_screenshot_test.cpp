@@ -68,7 +68,7 @@ protected:
 struct Box {
     int x0, y0, x1, y1;
 };
-constexpr Box kP1Position{130, 24, 226, 80};  // "4/4"
+constexpr Box kP1Position{130, 24, 226, 80};  // "1/4"
 constexpr Box kP1PositionPanel{84, 24, 128, 80};
 constexpr Box kP1Lap{30, 94, 200, 130};
 constexpr Box kP1Speed{30, 144, 200, 180};

@@ -84,7 +84,7 @@ TEST_P(ShippedTrack, LoadsCleanAndRacesTheStoredChoicesFromCountdownToStart) {
     const int laps = world.lapCounter()->lapNumber;
     EXPECT_EQ(world.hudText("HUD_P1/Column/Panel_P1_Lap/Player1LapCounter"), "Lap 1/" + std::to_string(laps));
     world.frames(1);
-    EXPECT_EQ(world.hudText("HUD_P1/Column/Player1PositionPart2/Player1Position"), "4/4");
+    EXPECT_EQ(world.hudText("HUD_P1/Column/Player1PositionPart2/Player1Position"), "1/4") << "on pole";
 
     const auto steps = world.countdownUntilStart();
     EXPECT_EQ(steps, (std::vector<std::string>{"3", "2", "1", "GO!"}));
@@ -127,7 +127,7 @@ TEST(RaceKitSplitScreen, TwoPlayersShareTheScreenSideBySide) {
 
     // Player 2's block of the race view is on, with its own texts.
     EXPECT_TRUE(world.shown(std::string(kPage5) + "/HUD_P2/Player2PositionPart2"));
-    EXPECT_EQ(world.hudText("HUD_P2/Player2PositionPart2/Panel_P2_Position/Player2Position"), "3/4");
+    EXPECT_EQ(world.hudText("HUD_P2/Player2PositionPart2/Panel_P2_Position/Player2Position"), "2/4");
     EXPECT_EQ(world.hudText("HUD_P2/Player2PositionPart2/Panel_P2_Lap/Player2LapCounter"),
               "Lap 1/" + std::to_string(world.lapCounter()->lapNumber));
     world.countdownUntilStart();
