@@ -22,6 +22,11 @@
 namespace tarmac::test {
 
 class LobbyTest : public ::testing::Test {
+public:
+    explicit LobbyTest(bool headless = true)
+        : world{{.seed = 3, .step = 1.0 / 60.0, .headless = headless, .components = app::registerGameComponents}} {}
+
+
 protected:
     static constexpr std::uint32_t kPanelView = 1;
 
@@ -119,7 +124,7 @@ protected:
     }
 
     Loopback loop;
-    GameWorld world{{.seed = 3, .components = app::registerGameComponents}};
+    GameWorld world;
 };
 
 }  // namespace tarmac::test
