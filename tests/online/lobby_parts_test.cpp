@@ -67,6 +67,52 @@ TEST_F(LobbyTest, SetSelectedObjectGivesTheFocusToTheNumberedButton) {
     EXPECT_EQ(events->currentSelectedGameObject(), before) << "any other value selects nothing";
 }
 
+// Everything of the lobby by keyboard: Enter edits the nickname and presses the focused
+// button, the arrows move between buttons (also onto the local player's line), Escape goes back.
+TEST_F(LobbyTest, TheLobbyIsPlayedByKeyboard) {
+    auto* events = world.scene().find("EventSystem")->get<ui::EventSystem>();
+    auto selected = [&]() -> std::string {
+        const SceneObject* s = events->currentSelectedGameObject();
+        return s ? s->name() : "";
+    };
+    auto press = [&](KeyCode key) {
+        world.scripted().tap(key);
+        for (int i = 0; i < 9; ++i) {
+            loop.pump();
+            world.frames(1);
+        }
+    };
+    ASSERT_EQ(selected(), "btn_Login");
+    press(KeyCode::UpArrow);
+    ASSERT_EQ(selected(), "Field_Nickname");
+    press(KeyCode::Return);
+    for (int i = 0; i < 11; ++i) press(KeyCode::Backspace);
+    world.scripted().type("Kim");
+    press(KeyCode::Return);
+    EXPECT_EQ(lobby()->PlayerNameInput->text, "Kim");
+    press(KeyCode::DownArrow);
+    ASSERT_EQ(selected(), "btn_Login");
+    press(KeyCode::Return);
+    ASSERT_TRUE(until([&] { return lobby()->SelectionPanel->activeSelf() && selected() == "btn_CreateRoom"; }));
+    EXPECT_EQ(game().nickname(), "Kim");
+
+    press(KeyCode::Return);
+    ASSERT_TRUE(until([&] { return lobby()->InsideRoomPanel->activeSelf() && selected() == "btn_Ready"; }));
+    press(KeyCode::Return);
+    ASSERT_TRUE(until([&] { return lobby()->StartGameButton->activeSelf(); })) << "ready, alone in the room";
+    press(KeyCode::LeftArrow);
+    ASSERT_EQ(selected(), "btn_NextCar");
+    press(KeyCode::Return);
+    EXPECT_EQ(roster().selectedCar, 1);
+
+    press(KeyCode::Escape);
+    ASSERT_TRUE(until([&] { return lobby()->SelectionPanel->activeSelf(); })) << "Escape leaves the room";
+    press(KeyCode::Escape);
+    EXPECT_TRUE(lobby()->LoginPanel->activeSelf()) << "and logs out";
+    press(KeyCode::Escape);
+    ASSERT_TRUE(world.runUntil([&] { return world.scene().name() == "Menu"; }, 3)) << "and goes back to the menu";
+}
+
 // The menu's Online button opens the lobby; the lobby's way back is the menu's hub.
 TEST(LobbyScene, TheMenusOnlineButtonOpensTheLobbyAndItsBackReturnsToTheHub) {
     GameWorld world{{.seed = 5, .step = 1.0 / 60.0, .components = app::registerGameComponents}};
