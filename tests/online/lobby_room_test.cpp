@@ -258,6 +258,34 @@ TEST_F(LobbyTest, TheLocalLinesArrowsBrowseWrappingAndShowTheCarEverywhere) {
     }
 }
 
+TEST_F(LobbyTest, WithoutItsDisplayPointALineSaysSoAndTellsTheRoomNothing) {
+    createRoom();
+    TestClient& ben = join("Ben");
+    world.frames(1);
+    settle();
+    const std::size_t before = calls(ben, "RPCLoadNewCar").size();
+    world.scene().find("Pivot_Car1")->destroy();
+    world.frames(1);
+    lineOf(game().localActor())->NextCar();
+    EXPECT_TRUE(world.engine.log().contains("Spawn point doesn't exist: playerNumber: 0"));
+    settle();
+    EXPECT_EQ(calls(ben, "RPCLoadNewCar").size(), before);
+}
+
+// A lobby met again while the client is still in its room (back from a race) shows that room.
+TEST_F(LobbyTest, ALobbyLoadedInsideARoomShowsThatRoomAgain) {
+    createRoom();
+    TestClient& ben = join("Ben");
+    lobby()->currentSelectedTrack = 2;
+    ASSERT_TRUE(world.engine.loadSceneNow("KVR_Lobby")) << world.errors();
+    world.frames(2);
+    EXPECT_TRUE(lobby()->InsideRoomPanel->activeSelf());
+    EXPECT_EQ(lobby()->playerActorNumbList, (std::vector<int>{game().localActor(), ben.net.localActor()}));
+    EXPECT_EQ(lobby()->currentSelectedTrack, 0) << "the lobby starts afresh";
+    ASSERT_TRUE(until([&] { return carOnPivot(1) == "Falcon" && carOnPivot(2) == "Falcon"; }));
+    EXPECT_EQ(world.errors(), "");
+}
+
 TEST_F(LobbyTest, ARemotePlayersLineIgnoresItsArrowsAndHidesItsReadyButton) {
     createRoom();
     TestClient& ben = join("Ben");
