@@ -214,7 +214,7 @@ void LobbyMainPanel_KVR_Custom::OnDisconnected(const std::string& reason) {
     cachedRoomList.clear();
     ClearRoomListView();
     SetActivePanel(lobby::kLoginPanel);
-    if (reason != "disconnected") showLoginMessage("Not connected: " + reason);
+    if (reason != "disconnected") showLoginMessage("Could not log in: " + reason);
     connected_ = false;
     select(btnLogin);
 }

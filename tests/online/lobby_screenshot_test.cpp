@@ -63,6 +63,15 @@ TEST_F(LobbyPicture, TheFourPanelsAndTheCarsOfARoom) {
     EXPECT_GT(login.average(kLoginButton.x0 + 4, kLoginButton.y0 + 4, kLoginButton.x0 + 40, kLoginButton.y1 - 4).x, 180)
         << "LOG IN is focused";
 
+    // A nickname the service refuses: the login panel says why, below the button.
+    lobby()->PlayerNameInput->text = "Zo\xC3\xAB";
+    lobby()->OnLoginButtonClicked();
+    ASSERT_TRUE(until([&] { return lobby()->txtLoginMessage->object().activeSelf(); }));
+    const Picture refused = shoot("lobby_login_refused");
+    EXPECT_GT(refused.count(60, 410, 420, 500, [](const unsigned char* c) { return c[0] > 200 && c[1] < 190 && c[2] < 180; }),
+              150)
+        << "the message in its red";
+
     TestClient& anna = loop.connect("Anna");
     TestClient& ben = loop.connect("Ben");
     ASSERT_TRUE(loop.enter(anna, "Room Anna", true, 4));
