@@ -94,7 +94,7 @@ void LobbyMainPanel_KVR_Custom::OnJoinedRoom() {
     refreshStartButton();
     const bool master = client.isMasterClient();
     showTrackButtons(master);
-    if (!master && txtSelectedTrack) txtSelectedTrack->text = kNotMasterCaption;
+    if (txtSelectedTrack) txtSelectedTrack->text = master ? trackCaption_ : kNotMasterCaption;
     client.setLocalPlayerProperties({{TesselPlayerInfo::PLAYER_LOADED_LEVEL, false}});
     if (master) announceTrack();
 }

@@ -70,7 +70,7 @@ void LobbyMainPanel_KVR_Custom::Awake() {
     if (s) s->client().setAutomaticallySyncScene(true);
     cachedRoomList.clear();
     roomListEntries.clear();
-    if (PlayerNameInput) PlayerNameInput->setText("Player " + std::to_string(random().range(1000, 9999)));
+    if (PlayerNameInput) PlayerNameInput->setText("Player " + std::to_string(lobby::nameNumber()));
     if (auto* store = engine().service<SettingsStore>())
         store->setString(keys::WhichGameMode, keys::mode::OnlineMultiPlayer);
     if (!eventSystem)
@@ -214,7 +214,7 @@ void LobbyMainPanel_KVR_Custom::OnDisconnected(const std::string& reason) {
     cachedRoomList.clear();
     ClearRoomListView();
     SetActivePanel(lobby::kLoginPanel);
-    if (reason != "disconnected") showLoginMessage("Not connected: " + reason);
+    if (reason != "disconnected") showLoginMessage("Could not log in: " + reason);
     connected_ = false;
     select(btnLogin);
 }
