@@ -13,6 +13,7 @@
 #include "online/game_manager_kvr_tessel.hpp"
 #include "online/inventory_online_tracks.hpp"
 #include "online/result_page_online_multi_kvr.hpp"
+#include "online/tessel_player_info.hpp"
 #include "platform/core/core.hpp"
 #include "platform/net/net_session.hpp"
 #include "platform/net/network_view.hpp"
@@ -28,7 +29,7 @@ namespace tarmac {
 namespace {
 
 constexpr int kOnlineResultPage = 14;
-constexpr const char* kLoadedKey = "PlayerLoadedLevel";
+constexpr const char* kLoadedKey = TesselPlayerInfo::PLAYER_LOADED_LEVEL;
 
 const inventoryOnlineTracks* catalogue() {
     const carListQXN_KVR* roster = carListQXN_KVR::instance.get();

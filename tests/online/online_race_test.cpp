@@ -9,7 +9,10 @@
 #include "ai/car_path_follow.hpp"
 #include "online/kvr_tessel_countdown.hpp"
 #include "online_race_world.hpp"
+#include "frontend/menu_manager.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/event_system.hpp"
 #include "race/countdown.hpp"
 #include "race/lap_counter.hpp"
 #include "vehicle/car_controller.hpp"
@@ -266,6 +269,73 @@ TEST(OnlineRace, TheMasterLeavingTakesEveryClientBackToTheLobbyWithNothingWaitin
     ASSERT_TRUE(race.until([&] { return race.world.scene().name() == "KVR_Lobby"; })) << race.world.errors();
     EXPECT_EQ(race.client().state(), net::ConnectionState::Disconnected);
     EXPECT_EQ(race.manager(), nullptr) << "the race's manager went with its scene";
+}
+
+TEST(OnlineRace, TheLapCounterShowsTheOwnCarsPlaceAndLapWhateverItsGridSlot) {
+    OnlineRaceWorld race;
+    TestClient* mia = nullptr;
+    ASSERT_NO_FATAL_FAILURE(joinMiasRace(race, mia));
+    race.makeCar(*mia, race.client().playerNumber(mia->net.localActor()));
+    ASSERT_TRUE(race.until([&] { return race.gameManager()->b_initDone; }));
+    auto* lapCounter = race.world.scene().find("StartLine_lapCounter")->get<LapCounter>();
+    ASSERT_TRUE(race.until([&] { return lapCounter->initDone; }));
+    race.world.frames(1);
+
+    // Ben's car is "2" of the race's two cars (Mia's game adds no CPU car here).
+    CarController* bens = race.manager()->carOf("Ben");
+    CarController* mias = race.manager()->carOf("Mia");
+    ASSERT_TRUE(bens && mias);
+    EXPECT_EQ(bens->object().name(), "2");
+    EXPECT_EQ(race.roster().HowManyCarsInCurrentRace, 2);
+    EXPECT_EQ(lapCounter->Txt_P1->text, "1/2") << "before the start: 1 - 2 + 2 of 2";
+
+    const std::string before = lapCounter->Txt_P1_Lap->text;
+    mias->get<CarPathFollow>()->iLapCounter = 2;
+    lapCounter->OnTriggerEnter(*mias->object().getInChildren<Collider>());
+    EXPECT_EQ(lapCounter->Txt_P1_Lap->text, before) << "another player's lap is not this client's";
+    bens->get<CarPathFollow>()->iLapCounter = 2;
+    lapCounter->OnTriggerEnter(*bens->object().getInChildren<Collider>());
+    EXPECT_EQ(lapCounter->Txt_P1_Lap->text, "Lap 2/3");
+
+    // Racing: Ben's car ahead of Mia's reads first of two.
+    lapCounter->startTimer = true;
+    bens->get<CarPathFollow>()->progressDistance = 50;
+    race.world.seconds(0.5);
+    EXPECT_EQ(lapCounter->Txt_P1->text, "1/2");
+}
+
+TEST(OnlineRace, ThePausePageCoversTheRunningRaceAndItsQuitButtonLeavesForTheLobby) {
+    OnlineRaceWorld race;
+    TestClient* ben = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTwoPlayerRace(race, ben));
+    auto* pages = race.world.scene().find("Canvas_MainMenu")->get<Menu_Manager>();
+    auto* events = race.world.scene().find("EventSystem")->get<ui::EventSystem>();
+    auto press = [&](const char* name) {
+        auto button = race.world.scene().find(name);
+        ASSERT_TRUE(button) << name;
+        button->get<ui::Button>()->press();
+        race.world.frames(1);
+    };
+    ASSERT_TRUE(race.until([&] { return pages->CurrentPage == 5; }));
+
+    auto pauseKey = [&] {
+        race.world.scripted().tap("P");
+        race.world.frames(2);
+    };
+    pauseKey();
+    EXPECT_EQ(pages->CurrentPage, 15);
+    ASSERT_NE(events->currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(events->currentSelectedGameObject()->name(), "btn_ResumeOnline");
+    EXPECT_FALSE(race.gameManager()->b_Pause) << "the online race is never paused";
+    press("btn_ResumeOnline");
+    EXPECT_EQ(pages->CurrentPage, 5);
+
+    pauseKey();
+    press("btn_QuitOnline");
+    ASSERT_TRUE(race.until([&] { return race.world.scene().name() == "KVR_Lobby"; })) << race.world.errors();
+    EXPECT_EQ(race.client().state(), net::ConnectionState::Disconnected);
+    // Ben's game sees the player leave.
+    EXPECT_TRUE(race.until([&] { return ben->net.players().size() == 1; }));
 }
 
 }  // namespace
