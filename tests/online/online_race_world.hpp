@@ -43,7 +43,8 @@ inline constexpr const char* kNetCar = "NetFalcon";
 
 class OnlineRaceWorld {
 public:
-    explicit OnlineRaceWorld(std::vector<int> scoreTable = {10, 8, 6, 4}, int maxCPU = 4) {
+    explicit OnlineRaceWorld(std::vector<int> scoreTable = {10, 8, 6, 4}, int maxCPU = 4, bool headless = true)
+        : world({.seed = 7, .headless = headless, .components = app::registerGameComponents}) {
         world.templates().addDocument(nlohmann::json::parse(R"({"object": {"instance": "Falcon", "name": "NetFalcon",
             "children": [{"name": "Tessel", "components": [{"type": "NetworkView"}]}]}})"),
                                       "test NetFalcon", kNetCar);
@@ -145,7 +146,7 @@ public:
     }
 
     Loopback loopback;
-    GameWorld world{{.seed = 7, .components = app::registerGameComponents}};
+    GameWorld world;
 };
 
 }  // namespace tarmac::test
