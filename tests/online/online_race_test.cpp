@@ -7,6 +7,7 @@
 
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
+#include "online/inventory_online_tracks.hpp"
 #include "online/kvr_tessel_countdown.hpp"
 #include "online_race_world.hpp"
 #include "frontend/menu_manager.hpp"
@@ -336,6 +337,78 @@ TEST(OnlineRace, ThePausePageCoversTheRunningRaceAndItsQuitButtonLeavesForTheLob
     EXPECT_EQ(race.client().state(), net::ConnectionState::Disconnected);
     // Ben's game sees the player leave.
     EXPECT_TRUE(race.until([&] { return ben->net.players().size() == 1; }));
+}
+
+TEST(OnlineRace, TheNextTrackChoiceWrapsAndIsStoredForTheNextTime) {
+    OnlineRaceWorld race;
+    ASSERT_TRUE(race.world.engine.loadSceneNow("Speedway"));
+    race.world.frames(1);
+    GameManager_KVR_Tessel& m = *race.manager();
+    const int tracks = race.roster().inventoryOnlineTracks->trackCount();
+    ASSERT_EQ(tracks, 8);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int index;
+    };
+    const std::vector<Step> steps{
+        {"first shown, nothing stored", [&] { m.initTrackImageInGame(); }, 0},
+        {"previous from the first", [&] { m.previousTrackImage(); }, tracks - 1},
+        {"next from the last", [&] { m.nextTrackImage(); }, 0},
+        {"next", [&] { m.nextTrackImage(); }, 1},
+        {"first shown again, as stored", [&] { m.initTrackImageInGame(); }, 1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(m.currentSelectedTrack, step.index) << step.what;
+        EXPECT_EQ(race.world.store().getInt(keys::LastOnlineTrack), step.index) << step.what;
+    }
+    for (int i = 0; i < 20; ++i) {
+        m.randomTrackImage();
+        ASSERT_GE(m.currentSelectedTrack, 0);
+        ASSERT_LT(m.currentSelectedTrack, tracks);
+        ASSERT_EQ(race.world.store().getInt(keys::LastOnlineTrack), m.currentSelectedTrack);
+    }
+}
+
+TEST(OnlineRace, TheNewRaceLoadsTheMastersChoiceForTheRoomAndStartsWhenEveryoneHasLoadedIt) {
+    OnlineRaceWorld race;
+    TestClient* ben = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTwoPlayerRace(race, ben));
+    race.manager()->initTrackImageInGame();
+    race.manager()->nextTrackImage();
+    ASSERT_TRUE(race.until([&] {
+        for (const auto& call : ben->all<net::event::Call>())
+            if (call.name == "RPCUpdateSelectedTrackInGame" && call.arguments.at(0).asInt() == 1) return true;
+        return false;
+    }));
+    race.manager()->NewRaceButtonClicked();
+    ASSERT_TRUE(race.until([&] {
+        for (const auto& call : ben->all<net::event::Call>())
+            if (call.name == "RPCNewTrack") return true;
+        return false;
+    }));
+    // The master loads the next track once Ben's game has let this one go, as it does on the call.
+    race.loopback.settle();
+    race.world.frames(10);
+    EXPECT_EQ(race.world.scene().name(), "Speedway") << "the next track waits for every player";
+    ben->net.setLocalPlayerProperties({{"PlayerLoadedLevel", false}});
+    ASSERT_TRUE(race.until([&] { return race.world.scene().name() == "Hairpins" && race.manager(); }))
+        << race.world.errors();
+    ASSERT_TRUE(race.until([&] { return ben->got<net::event::LevelLoad>(); }));
+    EXPECT_EQ(ben->all<net::event::LevelLoad>().back().scene, "Hairpins") << "the room follows the master";
+    EXPECT_FALSE(ben->net.roomProperties().count(net::kStartTimeKey)) << "the last race's start time is gone";
+
+    // The next race waits for Ben, who has not loaded it yet.
+    const std::size_t expired = ben->all<net::event::CountdownExpired>().size();
+    race.loopback.settle();
+    race.world.frames(10);
+    EXPECT_EQ(ben->all<net::event::CountdownExpired>().size(), expired);
+    OnlineRaceWorld::publishLoaded(*ben);
+    ASSERT_TRUE(race.until([&] { return ben->all<net::event::CountdownExpired>().size() > expired; }));
+    race.makeCar(*ben, 1);
+    ASSERT_TRUE(race.until([&] { return race.gameManager()->b_initDone; })) << race.world.errors();
+    EXPECT_EQ(listNames(*race.gameManager()), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ public:
                                     {{{"type", "carListQXN_KVR"},
                                       {"fields",
                                        {{"inventoryCar", {{"template", "NetInventoryCar"}}},
+                                        {"inventoryOnlineTracks", {{"template", "OnlineTracks"}}},
                                         {"scoreTable", scoreTable},
                                         {"maxPlayerByRoom", 4},
                                         {"maxCPU", maxCPU}}}}}}}}};
