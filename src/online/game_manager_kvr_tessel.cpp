@@ -7,6 +7,7 @@
 #include "online/car_list_qxn_kvr.hpp"
 #include "online/master_calls.hpp"
 #include "online/result_page_online_multi_kvr.hpp"
+#include "online/tessel_player_info.hpp"
 #include "platform/core/core.hpp"
 #include "platform/net/net_session.hpp"
 #include "platform/net/network_view.hpp"
@@ -19,9 +20,9 @@ namespace tarmac {
 
 namespace {
 
-constexpr const char* kLoadedKey = "PlayerLoadedLevel";
-constexpr const char* kReadyKey = "IsPlayerReady";
-constexpr const char* kLivesKey = "PlayerLives";
+constexpr const char* kLoadedKey = TesselPlayerInfo::PLAYER_LOADED_LEVEL;
+constexpr const char* kReadyKey = TesselPlayerInfo::PLAYER_READY;
+constexpr const char* kLivesKey = TesselPlayerInfo::PLAYER_LIVES;
 constexpr const char* kLobbyScene = "KVR_Lobby";
 
 }  // namespace

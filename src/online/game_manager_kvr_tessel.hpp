@@ -119,8 +119,11 @@ private:
     void createCpuCars();
     void handCarsToRaceSession();
     void sendTrackChoice(int index);
-    // "RPCNewTrack": the next race of the room.
+    // "RPCNewTrack": the next race of the room, loaded by the master once every player has
+    // left this one.
     void loadNextTrack();
+    bool everyPlayerLeftTheTrack() const;
+    Sequence E_LoadNextTrack();
 
     // Finishes the master has announced in this race: the index into the points table.
     int finishesAnnounced_ = 0;

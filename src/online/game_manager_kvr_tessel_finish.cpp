@@ -13,6 +13,7 @@
 #include "online/game_manager_kvr_tessel.hpp"
 #include "online/inventory_online_tracks.hpp"
 #include "online/result_page_online_multi_kvr.hpp"
+#include "online/tessel_player_info.hpp"
 #include "platform/core/core.hpp"
 #include "platform/net/net_session.hpp"
 #include "platform/net/network_view.hpp"
@@ -28,7 +29,7 @@ namespace tarmac {
 namespace {
 
 constexpr int kOnlineResultPage = 14;
-constexpr const char* kLoadedKey = "PlayerLoadedLevel";
+constexpr const char* kLoadedKey = TesselPlayerInfo::PLAYER_LOADED_LEVEL;
 
 const inventoryOnlineTracks* catalogue() {
     const carListQXN_KVR* roster = carListQXN_KVR::instance.get();
@@ -191,13 +192,31 @@ void GameManager_KVR_Tessel::loadNextTrack() {
     // Loaded again only once the next track has started here.
     session->client().setLocalPlayerProperties({{kLoadedKey, false}});
     // The master loads for the whole room; the others follow its level load.
-    if (!session->client().isMasterClient()) return;
+    if (session->client().isMasterClient()) startSequence("E_LoadNextTrack", E_LoadNextTrack());
+}
+
+bool GameManager_KVR_Tessel::everyPlayerLeftTheTrack() const {
+    auto* session = engine().service<net::NetSession>();
+    if (!session || !session->client().inRoom()) return false;
+    for (const net::Player& p : session->client().players()) {
+        const auto at = p.properties.find(kLoadedKey);
+        const bool* loaded = at == p.properties.end() ? nullptr : at->second.get<bool>();
+        if (loaded && *loaded) return false;
+    }
+    return true;
+}
+
+Sequence GameManager_KVR_Tessel::E_LoadNextTrack() {
+    // Every player's loaded flag of this race must be down first, or the next track would
+    // start as soon as the master has loaded it, before the others have.
+    co_await until([this] { return everyPlayerLeftTheTrack(); });
+    auto* session = engine().service<net::NetSession>();
     const inventoryOnlineTracks* tracks = catalogue();
     const std::string* scene = tracks ? inventoryOnlineTracks::entry(tracks->MultiPlayerTrackNameList, currentSelectedTrack)
                                       : nullptr;
-    if (!scene) {
+    if (!session || !scene) {
         log().error("KVR Creator : the online track catalogue has no track " + std::to_string(currentSelectedTrack));
-        return;
+        co_return;
     }
     session->loadLevel(*scene);
 }

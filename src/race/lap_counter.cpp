@@ -258,7 +258,7 @@ void LapCounter::carCrossedLine(SceneObject& carObject) {
     if (lap < lapNumber + 1 && b_ActivateLapCounter && !b_Multiplayer) {
         if (slot == 0 && Txt_P1_Lap) Txt_P1_Lap->text = lapText(lap, lapNumber);
         if (slot == 1 && Txt_P2_Lap) Txt_P2_Lap->text = lapText(lap, lapNumber);
-    } else if (lap < lapNumber + 1 && b_ActivateLapCounter && ownCarOnline(carObject.get<CarController>())) {
+    } else if (lap < lapNumber + 1 && b_ActivateLapCounter && ownCarOnline(carObject.getInParent<CarController>())) {
         log().info("Lap");
         if (Txt_P1_Lap) Txt_P1_Lap->text = lapText(lap, lapNumber);
     }

@@ -7,9 +7,13 @@
 
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
+#include "online/inventory_online_tracks.hpp"
 #include "online/kvr_tessel_countdown.hpp"
 #include "online_race_world.hpp"
+#include "frontend/menu_manager.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/event_system.hpp"
 #include "race/countdown.hpp"
 #include "race/lap_counter.hpp"
 #include "vehicle/car_controller.hpp"
@@ -266,6 +270,145 @@ TEST(OnlineRace, TheMasterLeavingTakesEveryClientBackToTheLobbyWithNothingWaitin
     ASSERT_TRUE(race.until([&] { return race.world.scene().name() == "KVR_Lobby"; })) << race.world.errors();
     EXPECT_EQ(race.client().state(), net::ConnectionState::Disconnected);
     EXPECT_EQ(race.manager(), nullptr) << "the race's manager went with its scene";
+}
+
+TEST(OnlineRace, TheLapCounterShowsTheOwnCarsPlaceAndLapWhateverItsGridSlot) {
+    OnlineRaceWorld race;
+    TestClient* mia = nullptr;
+    ASSERT_NO_FATAL_FAILURE(joinMiasRace(race, mia));
+    race.makeCar(*mia, race.client().playerNumber(mia->net.localActor()));
+    ASSERT_TRUE(race.until([&] { return race.gameManager()->b_initDone; }));
+    auto* lapCounter = race.world.scene().find("StartLine_lapCounter")->get<LapCounter>();
+    ASSERT_TRUE(race.until([&] { return lapCounter->initDone; }));
+    race.world.frames(1);
+
+    // Ben's car is "2" of the race's two cars (Mia's game adds no CPU car here).
+    CarController* bens = race.manager()->carOf("Ben");
+    CarController* mias = race.manager()->carOf("Mia");
+    ASSERT_TRUE(bens && mias);
+    EXPECT_EQ(bens->object().name(), "2");
+    EXPECT_EQ(race.roster().HowManyCarsInCurrentRace, 2);
+    EXPECT_EQ(lapCounter->Txt_P1->text, "1/2") << "before the start: 1 - 2 + 2 of 2";
+
+    const std::string before = lapCounter->Txt_P1_Lap->text;
+    mias->get<CarPathFollow>()->iLapCounter = 2;
+    lapCounter->OnTriggerEnter(*mias->object().getInChildren<Collider>());
+    EXPECT_EQ(lapCounter->Txt_P1_Lap->text, before) << "another player's lap is not this client's";
+    bens->get<CarPathFollow>()->iLapCounter = 2;
+    lapCounter->OnTriggerEnter(*bens->object().getInChildren<Collider>());
+    EXPECT_EQ(lapCounter->Txt_P1_Lap->text, "Lap 2/3");
+
+    // Racing: Ben's car ahead of Mia's reads first of two.
+    lapCounter->startTimer = true;
+    bens->get<CarPathFollow>()->progressDistance = 50;
+    race.world.seconds(0.5);
+    EXPECT_EQ(lapCounter->Txt_P1->text, "1/2");
+}
+
+TEST(OnlineRace, ThePausePageCoversTheRunningRaceAndItsQuitButtonLeavesForTheLobby) {
+    OnlineRaceWorld race;
+    TestClient* ben = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTwoPlayerRace(race, ben));
+    auto* pages = race.world.scene().find("Canvas_MainMenu")->get<Menu_Manager>();
+    auto* events = race.world.scene().find("EventSystem")->get<ui::EventSystem>();
+    auto press = [&](const char* name) {
+        auto button = race.world.scene().find(name);
+        ASSERT_TRUE(button) << name;
+        button->get<ui::Button>()->press();
+        race.world.frames(1);
+    };
+    ASSERT_TRUE(race.until([&] { return pages->CurrentPage == 5; }));
+
+    auto pauseKey = [&] {
+        race.world.scripted().tap("P");
+        race.world.frames(2);
+    };
+    pauseKey();
+    EXPECT_EQ(pages->CurrentPage, 15);
+    ASSERT_NE(events->currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(events->currentSelectedGameObject()->name(), "btn_ResumeOnline");
+    EXPECT_FALSE(race.gameManager()->b_Pause) << "the online race is never paused";
+    press("btn_ResumeOnline");
+    EXPECT_EQ(pages->CurrentPage, 5);
+
+    pauseKey();
+    press("btn_QuitOnline");
+    ASSERT_TRUE(race.until([&] { return race.world.scene().name() == "KVR_Lobby"; })) << race.world.errors();
+    EXPECT_EQ(race.client().state(), net::ConnectionState::Disconnected);
+    // Ben's game sees the player leave.
+    EXPECT_TRUE(race.until([&] { return ben->net.players().size() == 1; }));
+}
+
+TEST(OnlineRace, TheNextTrackChoiceWrapsAndIsStoredForTheNextTime) {
+    OnlineRaceWorld race;
+    ASSERT_TRUE(race.world.engine.loadSceneNow("Speedway"));
+    race.world.frames(1);
+    GameManager_KVR_Tessel& m = *race.manager();
+    const int tracks = race.roster().inventoryOnlineTracks->trackCount();
+    ASSERT_EQ(tracks, 8);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int index;
+    };
+    const std::vector<Step> steps{
+        {"first shown, nothing stored", [&] { m.initTrackImageInGame(); }, 0},
+        {"previous from the first", [&] { m.previousTrackImage(); }, tracks - 1},
+        {"next from the last", [&] { m.nextTrackImage(); }, 0},
+        {"next", [&] { m.nextTrackImage(); }, 1},
+        {"first shown again, as stored", [&] { m.initTrackImageInGame(); }, 1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(m.currentSelectedTrack, step.index) << step.what;
+        EXPECT_EQ(race.world.store().getInt(keys::LastOnlineTrack), step.index) << step.what;
+    }
+    for (int i = 0; i < 20; ++i) {
+        m.randomTrackImage();
+        ASSERT_GE(m.currentSelectedTrack, 0);
+        ASSERT_LT(m.currentSelectedTrack, tracks);
+        ASSERT_EQ(race.world.store().getInt(keys::LastOnlineTrack), m.currentSelectedTrack);
+    }
+}
+
+TEST(OnlineRace, TheNewRaceLoadsTheMastersChoiceForTheRoomAndStartsWhenEveryoneHasLoadedIt) {
+    OnlineRaceWorld race;
+    TestClient* ben = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTwoPlayerRace(race, ben));
+    race.manager()->initTrackImageInGame();
+    race.manager()->nextTrackImage();
+    ASSERT_TRUE(race.until([&] {
+        for (const auto& call : ben->all<net::event::Call>())
+            if (call.name == "RPCUpdateSelectedTrackInGame" && call.arguments.at(0).asInt() == 1) return true;
+        return false;
+    }));
+    race.manager()->NewRaceButtonClicked();
+    ASSERT_TRUE(race.until([&] {
+        for (const auto& call : ben->all<net::event::Call>())
+            if (call.name == "RPCNewTrack") return true;
+        return false;
+    }));
+    // The master loads the next track once Ben's game has let this one go, as it does on the call.
+    race.loopback.settle();
+    race.world.frames(10);
+    EXPECT_EQ(race.world.scene().name(), "Speedway") << "the next track waits for every player";
+    ben->net.setLocalPlayerProperties({{"PlayerLoadedLevel", false}});
+    ASSERT_TRUE(race.until([&] { return race.world.scene().name() == "Hairpins" && race.manager(); }))
+        << race.world.errors();
+    ASSERT_TRUE(race.until([&] { return ben->got<net::event::LevelLoad>(); }));
+    EXPECT_EQ(ben->all<net::event::LevelLoad>().back().scene, "Hairpins") << "the room follows the master";
+    EXPECT_FALSE(ben->net.roomProperties().count(net::kStartTimeKey)) << "the last race's start time is gone";
+
+    // The next race waits for Ben, who has not loaded it yet.
+    const std::size_t expired = ben->all<net::event::CountdownExpired>().size();
+    race.loopback.settle();
+    race.world.frames(10);
+    EXPECT_EQ(ben->all<net::event::CountdownExpired>().size(), expired);
+    OnlineRaceWorld::publishLoaded(*ben);
+    ASSERT_TRUE(race.until([&] { return ben->all<net::event::CountdownExpired>().size() > expired; }));
+    race.makeCar(*ben, 1);
+    ASSERT_TRUE(race.until([&] { return race.gameManager()->b_initDone; })) << race.world.errors();
+    EXPECT_EQ(listNames(*race.gameManager()), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
 }  // namespace

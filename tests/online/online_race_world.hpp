@@ -43,7 +43,8 @@ inline constexpr const char* kNetCar = "NetFalcon";
 
 class OnlineRaceWorld {
 public:
-    explicit OnlineRaceWorld(std::vector<int> scoreTable = {10, 8, 6, 4}, int maxCPU = 4) {
+    explicit OnlineRaceWorld(std::vector<int> scoreTable = {10, 8, 6, 4}, int maxCPU = 4, bool headless = true)
+        : world({.seed = 7, .headless = headless, .components = app::registerGameComponents}) {
         world.templates().addDocument(nlohmann::json::parse(R"({"object": {"instance": "Falcon", "name": "NetFalcon",
             "children": [{"name": "Tessel", "components": [{"type": "NetworkView"}]}]}})"),
                                       "test NetFalcon", kNetCar);
@@ -59,6 +60,7 @@ public:
                                     {{{"type", "carListQXN_KVR"},
                                       {"fields",
                                        {{"inventoryCar", {{"template", "NetInventoryCar"}}},
+                                        {"inventoryOnlineTracks", {{"template", "OnlineTracks"}}},
                                         {"scoreTable", scoreTable},
                                         {"maxPlayerByRoom", 4},
                                         {"maxCPU", maxCPU}}}}}}}}};
@@ -145,7 +147,7 @@ public:
     }
 
     Loopback loopback;
-    GameWorld world{{.seed = 7, .components = app::registerGameComponents}};
+    GameWorld world;
 };
 
 }  // namespace tarmac::test
