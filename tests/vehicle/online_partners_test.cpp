@@ -7,6 +7,7 @@
 #include "input/init_mobile_inputs.hpp"
 #include "online/car_list_qxn_kvr.hpp"
 #include "online/game_manager_kvr_tessel.hpp"
+#include "online/local_player_instance_kvr.hpp"
 #include "online/tessel_body_view_kvr_custom.hpp"
 #include "platform/net/network_view.hpp"
 #include "support/session_room.hpp"
@@ -35,6 +36,7 @@ protected:
         t.root->add<CarAI>().setEnabled(cpu);
         SceneObject& tessel = t.root->addChild("Tessel");
         auto& view = tessel.add<net::NetworkView>();
+        tessel.add<localPlayerInstance_KVR>();
         tessel.add<TesselBodyView_KVR_Custom>();
         view.assign(owner == "Bob" ? room->viewOwnedBy(room->other("Bob")) : room->viewOwnedHere());
         return t;
@@ -53,6 +55,29 @@ TEST_F(OnlinePartnersTest, TheCarTakesItsReplicationFromItsChildNamedTessel) {
     EXPECT_TRUE(ann.car->objTesselManager->returnIsMine()) << "this computer's player created it";
     EXPECT_EQ(bob.car->objTesselManager->returnOwnerNickName(), "Bob");
     EXPECT_FALSE(bob.car->objTesselManager->returnIsMine());
+}
+
+TEST_F(OnlinePartnersTest, OnlyTheCarThisClientOwnsIsDrivenHereTheOtherIsLeftToItsOwner) {
+    TestCar ann = onlineCar(Vec3(-3, 0.16f, 0), "Ann");
+    TestCar bob = onlineCar(Vec3(3, 0.16f, 0), "Bob");
+    frames(1);
+    EXPECT_TRUE(ann.car->b_IsMine);
+    EXPECT_FALSE(bob.car->b_IsMine) << "Bob's client simulates Bob's car";
+    EXPECT_EQ(localPlayerInstance_KVR::LocalPlayerInstance.get(), ann.root->findChild("Tessel"));
+
+    // Both hold the throttle for a second: only the car driven here moves off; Bob's copy
+    // waits for the states of Bob's client (none come here).
+    ann.car->Btn_AccelerationActivate();
+    bob.car->Btn_AccelerationActivate();
+    seconds(1);
+    EXPECT_GT(ann.forwardSpeed(), 1.0f);
+    EXPECT_LT(bob.speed(), 0.05f);
+
+    // A respawn, whatever asks for it, is the owner's to make.
+    ann.car->RespawnTheCar();
+    bob.car->RespawnTheCar();
+    EXPECT_TRUE(ann.car->b_CarIsRespawning);
+    EXPECT_FALSE(bob.car->b_CarIsRespawning);
 }
 
 TEST_F(OnlinePartnersTest, OnlyTheHumanCarThisComputersPlayerOwnsSoundsAsTheLocalCar) {
