@@ -177,6 +177,9 @@ void ResultPageOnlineMulti_KVR::TotalScorOnlineAllClient() {
     setShown(btnLeaveGame, true);
     setShown(txtWaitingForOtherPlayers, false);
     playStamp(objStamp_02);
+    // The only button of this client's page: without the focus a keyboard or a pad could
+    // not reach it.
+    KVR_SetSelectedObject(objectOf(btnLeaveGame));
 }
 
 void ResultPageOnlineMulti_KVR::OnClickButtonTrackSelection() {

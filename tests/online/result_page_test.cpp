@@ -182,6 +182,7 @@ TEST_F(ResultPage, AnotherClientShowsTheLeaveButtonThenWatchesTheTrackChoice) {
     EXPECT_FALSE(world.boardShows("Txt_Waiting"));
     EXPECT_TRUE(world.boardShows("Stamp_02"));
     EXPECT_FALSE(world.boardShows("btnScore"));
+    EXPECT_EQ(world.selectedName(), "btnLeaveGame") << "reachable by the keyboard";
 
     page().TrackSelectionAllClientExceptMaster();
     world.frames(1);
