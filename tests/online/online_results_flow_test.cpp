@@ -125,6 +125,9 @@ TEST(OnlineResults, TwoRacesOfTheSameTwoPlayersTotalTwentyAndTwelveListedInThatO
     room.enter();  // the next track: Hairpins
     ASSERT_TRUE(race.until([&] { return race.manager()->currentSelectedTrack == 1; }));
     pageOf(race)->btnRestart->press();  // the new race
+    // Ben's game leaves the track, as every client's does on the new race.
+    ASSERT_TRUE(race.until([&] { return !heard(*room.ben, "RPCNewTrack").empty(); }));
+    room.ben->net.setLocalPlayerProperties({{"PlayerLoadedLevel", false}});
     ASSERT_TRUE(race.until([&] { return race.world.scene().name() == "Hairpins" && race.manager(); }))
         << race.logSince();
 
