@@ -60,6 +60,13 @@ Quat readQuat(const Message& m, const char* key) {
     return Quat((*at)[3].get<float>(), (*at)[0].get<float>(), (*at)[1].get<float>(), (*at)[2].get<float>());
 }
 
+// Queues a packet on the peer; one the peer refuses (it is no longer connected) is freed here,
+// since ENet then leaves it to the caller.
+void sendPacket(ENetPeer* peer, std::uint8_t channel, const std::uint8_t* data, std::size_t size, std::uint32_t flags) {
+    ENetPacket* packet = enet_packet_create(data, size, flags);
+    if (packet && enet_peer_send(peer, channel, packet) < 0 && packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
 }  // namespace
 
 const char* stateName(ConnectionState state) {
@@ -130,7 +137,7 @@ struct NetClient::Impl {
     void send(const Message& m) {
         if (!peer || state == ConnectionState::Connecting) return;
         const Bytes bytes = encode(m);
-        enet_peer_send(peer, kReliableChannel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        sendPacket(peer, kReliableChannel, bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     }
 
     void clearRoom() {
@@ -323,7 +330,7 @@ void NetClient::Impl::tick() {
     const double now = nowMs();
     if (state != ConnectionState::Connecting && peer && now >= nextClockMs) {
         const Bytes request = encodeClockRequest(static_cast<std::uint32_t>(now));
-        enet_peer_send(peer, kClockChannel, enet_packet_create(request.data(), request.size(), 0));
+        sendPacket(peer, kClockChannel, request.data(), request.size(), 0);
         ++clockRequests;
         nextClockMs = now + (clockRequests < kFirstClockSamples ? kFirstClockIntervalMs : kClockIntervalMs);
     }
@@ -340,7 +347,7 @@ void NetClient::Impl::tick() {
     if (peer && now >= nextSendMs) {
         nextSendMs = std::max(nextSendMs + 1000.0 / sendRate, now);
         for (const Bytes& b : pendingStreams)
-            enet_peer_send(peer, kStreamChannel, enet_packet_create(b.data(), b.size(), 0));
+            sendPacket(peer, kStreamChannel, b.data(), b.size(), 0);
         pendingStreams.clear();
     }
 }
@@ -457,7 +464,7 @@ std::vector<NetEvent> NetClient::poll() {
                 hello[field::nickname] = m.nickname;
                 hello[field::version] = m.settings.appVersion;
                 const Bytes bytes = encode(hello);
-                enet_peer_send(m.peer, kReliableChannel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+                sendPacket(m.peer, kReliableChannel, bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
                 m.nextClockMs = 0;
                 break;
             }
