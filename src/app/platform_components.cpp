@@ -18,6 +18,7 @@
 #include "platform/render/primitives.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/render/trail_renderer.hpp"
+#include "platform/ui/shape_sprites.hpp"
 #include "platform/ui/ui_components.hpp"
 
 namespace tarmac::app {
@@ -54,6 +55,8 @@ void registerBuiltInAssets(AssetLibrary& assets, bool soundHeard) {
     mesh("Cone", render::makeCone());
     mesh("Sphere", render::makeSphere());
     mesh("Plane", render::makePlane());
+    for (std::string_view shape : {ui::kShapeDisc, ui::kShapeRing, ui::kShapeStar})
+        assets.add<ui::Sprite>(shape, ui::makeShapeSprite(shape));
     for (const auto& clip : soundHeard ? synthesiseGameClips() : silentGameClips())
         assets.add<AudioClip>(clip.name, clip.clip);
 }

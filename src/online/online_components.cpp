@@ -6,6 +6,7 @@
 #include "online/kvr_tessel_countdown.hpp"
 #include "online/lobby_main_panel_kvr_custom.hpp"
 #include "online/lobby_top_panel_kvr_custom.hpp"
+#include "online/local_player_instance_kvr.hpp"
 #include "online/online_pause_kvr.hpp"
 #include "online/online_result_kvr.hpp"
 #include "online/player_list_entry_kvr_custom.hpp"
@@ -19,6 +20,7 @@ namespace tarmac {
 
 void registerOnlineComponents(ComponentRegistry& registry) {
     registry.add<TesselBodyView_KVR_Custom>();
+    registry.add<localPlayerInstance_KVR>();
     registry.add<GameManager_KVR_Tessel>();
     registry.add<carListQXN_KVR>();
     registry.add<inventoryOnlineTracks>();

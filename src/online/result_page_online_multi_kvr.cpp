@@ -13,6 +13,7 @@
 #include "platform/ui/standalone_input_module.hpp"
 #include "platform/ui/text.hpp"
 #include "race/game_manager.hpp"
+#include "race/game_mode.hpp"
 
 namespace tarmac {
 
@@ -72,6 +73,7 @@ void ResultPageOnlineMulti_KVR::describeMethods(MethodList<ResultPageOnlineMulti
 }
 
 void ResultPageOnlineMulti_KVR::Awake() {
+    online_ = storedGameMode(engine()) == GameMode::OnlineMultiPlayer;
     setShown(btnRestart, false);
     setShown(btnLeaveGame, false);
     setShown(btnScore, false);
@@ -95,6 +97,8 @@ bool ResultPageOnlineMulti_KVR::everyHumanCarFinished() const {
 }
 
 void ResultPageOnlineMulti_KVR::Update() {
+    // Outside online play the manager removes itself: there is nothing to look for.
+    if (!online_) return;
     if (!TesselManager) findOnlineManager();
     if (!TesselManager || !btnRestart || isShown(btnRestart) || !TesselManager->b_IsMasterClient || !gManager ||
         !gManager->b_initDone)

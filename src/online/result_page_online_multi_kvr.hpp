@@ -99,6 +99,8 @@ private:
     Ref<OnlineResult_KVR> addRow(int rank, const std::string& name, const std::string& time,
                                  const std::string& points);
     void playStamp(const Ref<objStamp>& stamp) const;
+
+    bool online_ = false;  // the stored game mode is the online one
 };
 
 }  // namespace tarmac

@@ -1,10 +1,10 @@
 #pragma once
-// The car state replication, on the networked child "Tessel" of an online car: the owner's
-// client streams the car's body state, every other client steers its copy after it. The car
-// controller asks it who drives the car (returnIsMine, returnOwnerNickName).
-//
-// The stream and the steering come with the network client; until then the component holds
-// the tuning and the last received state, and the ownership its network view reports.
+// The car state replication, on the networked child "Tessel" of an online car (the car's
+// body is on the child's parent). The owner's client writes the body's state into its network
+// view's stream at every serialization tick; every other client reads it, extrapolates it by
+// the transport delay plus 70 ms, and steers its copy towards that pose once per physics step,
+// jumping outright when the copy is too far off. The car controller asks it who drives the
+// car (returnIsMine, returnOwnerNickName). Outside online play the child removes itself.
 #include <string>
 
 #include "platform/core/component.hpp"
@@ -15,14 +15,23 @@
 namespace tarmac {
 
 class Rigidbody;
+namespace net {
+class NetworkView;
+class StreamReader;
+class StreamWriter;
+}  // namespace net
 
 class TesselBodyView_KVR_Custom : public Component {
     TARMAC_COMPONENT(TesselBodyView_KVR_Custom)
+
+    // Further prediction beyond the transport delay, seconds.
+    static constexpr float kPredictionSeconds = 0.07f;
 
     // Gap to the wanted pose at the last reception.
     float m_Distance = 0;
     float m_Angle = 0;      // degrees
     Ref<Rigidbody> m_Body;  // the car's body, on the parent
+    Ref<net::NetworkView> m_TesselView;  // the car's network view, on this child
     // Received pose, extrapolated by the transport delay.
     Vec3 m_NetworkPosition{0, 0, 0};
     Quat m_NetworkRotation{0, 0, 0, 0};
@@ -39,16 +48,29 @@ class TesselBodyView_KVR_Custom : public Component {
     Ref<SceneObject> Ghost;
     Ref<SceneObject> CubeWantedPoos;
 
-    // The car's owner as its network view reports it: whether this client controls the view,
-    // and the owner's nickname.
-    bool viewIsMine = false;
-    std::string viewOwnerNickName;
-
     static void describe(FieldList<TesselBodyView_KVR_Custom>& f);
 
+    void Awake() override;        // creation: offline the child goes; online body, view, zeroed pose
+    void Start() override;        // send and serialization rates, markers detached
+    void FixedUpdate() override;  // steering of a copy
+
+    // The owner's side of a serialization tick: position, rotation, velocity, angular velocity.
+    void writeState(net::StreamWriter& out) const;
+    // Another client's side: `serviceTime` is the service clock now, `sentTime` the message's
+    // sent time (both seconds). A short message (a truncated state) is dropped whole.
+    void readState(net::StreamReader& in, double serviceTime, double sentTime);
+    // A state has been read since creation: until then there is nothing to steer to.
+    bool hasReceived() const { return received_; }
+
     // This client owns the car's network view: it simulates the car.
-    bool returnIsMine() const { return viewIsMine; }
-    const std::string& returnOwnerNickName() const { return viewOwnerNickName; }
+    bool returnIsMine() const;
+    // The nickname of the view's owner in the room's player list; empty when unknown.
+    std::string returnOwnerNickName() const;
+
+private:
+    // The service's serialization rate, or currentSendRate without a service.
+    int serializationRate() const;
+    bool received_ = false;
 };
 
 }  // namespace tarmac

@@ -150,8 +150,9 @@ void LapCounter::positionOnRace() {
             rankOnline(r, slot, refresh);
         } else if (slot == 0) {
             if (!Txt_P1) continue;
+            // Before the start a car's place is its grid slot (the players' cars stand in front).
             if (Timer == 0.0f) {
-                Txt_P1->text = positionText(n, n);
+                Txt_P1->text = positionText(1, n);
                 continue;
             }
             carPosition[0] = r + 1;
@@ -159,7 +160,7 @@ void LapCounter::positionOnRace() {
         } else if (slot == 1) {
             if (!Txt_P2) continue;
             if (Timer == 0.0f) {
-                Txt_P2->text = positionText(n - 1, n);
+                Txt_P2->text = positionText(2, n);
                 continue;
             }
             carPosition[1] = r + 1;
@@ -221,8 +222,9 @@ void LapCounter::rankOnline(int rank, int slot, bool refresh) {
     const carListQXN_KVR* roster = carListQXN_KVR::instance.get();
     const int cars = roster ? roster->HowManyCarsInCurrentRace : slotCount();
     if (Timer == 0.0f) {
+        // The car's name is its grid slot, counted from the front.
         const int c = std::atoi(controller->object().name().c_str());
-        Txt_P1->text = positionText(1 - c + cars, cars);
+        Txt_P1->text = positionText(c, cars);
         return;
     }
     carPosition[s] = rank + 1;

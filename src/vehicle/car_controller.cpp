@@ -178,6 +178,8 @@ void bindTouchControls(const Scene& scene, SceneObject& car) {
 
 bool CarController::isOnline() const { return storedGameMode(engine()) == GameMode::OnlineMultiPlayer; }
 
+bool CarController::simulatedHere() const { return objTesselManager && objTesselManager->returnIsMine(); }
+
 // ---- Creation and first frame ------------------------------------------------------------
 
 void CarController::Awake() {

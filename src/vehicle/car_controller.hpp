@@ -226,6 +226,8 @@ private:
     Applied applied_;
 
     bool isOnline() const;
+    // Online: this client owns the car's replication view (it simulates the car).
+    bool simulatedHere() const;
     Sequence I_ActivateCar();
     Sequence I_AllowRandomCarValue();
     Sequence RepawnInitialization();

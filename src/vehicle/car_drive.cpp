@@ -105,7 +105,7 @@ void CarController::askForRespawn(const DriveStep& step) {
     if (askRespawn && !raceIsFinished && !b_CountdownActivate && !b_CarIsRespawning && !step.cpu) {
         b_RespawnMobile = false;
         log().info("Respawn");
-        if (!isOnline() || (objTesselManager && objTesselManager->returnIsMine())) RespawnTheCar();
+        if (!isOnline() || simulatedHere()) RespawnTheCar();
     }
 }
 

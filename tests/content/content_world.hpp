@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/ai_components.hpp"
+#include "online/online_components.hpp"
 #include "platform/data/data.hpp"
 #include "race/inventory_car.hpp"
 #include "race/register_camera_components.hpp"
@@ -36,6 +37,7 @@ inline void registerContentComponents(ComponentRegistry& registry) {
     registerRaceComponents(registry);
     registerCameraComponents(registry);
     registerTuningReadout(registry);
+    registerOnlineComponents(registry);  // the cars' networked child
 }
 
 // The car names every grid slot may pick, from the shipped car data, in list order and each once.

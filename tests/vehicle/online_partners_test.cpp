@@ -8,6 +8,8 @@
 #include "online/car_list_qxn_kvr.hpp"
 #include "online/game_manager_kvr_tessel.hpp"
 #include "online/tessel_body_view_kvr_custom.hpp"
+#include "platform/net/network_view.hpp"
+#include "support/session_room.hpp"
 #include "vehicle/impact.hpp"
 #include "vehicle/kvr_skid.hpp"
 
@@ -19,27 +21,38 @@ protected:
     void SetUp() override {
         meshGround();
         store().setString(keys::WhichGameMode, keys::mode::OnlineMultiPlayer);
+        // This computer's session plays Ann; Bob plays on another client of the room.
+        room = std::make_unique<test::SessionInRoom>(*this, "Ann", std::vector<std::string>{"Bob"});
     }
 
     void loginAs(const std::string& nickName) {
         scene().create("carListQXN_KVR").add<carListQXN_KVR>().playerNameThisComputer = nickName;
     }
-    // A car as the online race creates it: its networked child "Tessel", owned by `owner`.
+    // A car as the online race creates it: its networked child "Tessel" with the car's network
+    // view, owned by Bob when `owner` is "Bob" and else by this computer's session (Ann).
     TestCar onlineCar(Vec3 position, const std::string& owner, bool cpu = false) {
         TestCar t = spawnCar({.position = position});
         t.root->add<CarAI>().setEnabled(cpu);
-        auto& view = t.root->addChild("Tessel").add<TesselBodyView_KVR_Custom>();
-        view.viewOwnerNickName = owner;
+        SceneObject& tessel = t.root->addChild("Tessel");
+        auto& view = tessel.add<net::NetworkView>();
+        tessel.add<TesselBodyView_KVR_Custom>();
+        view.assign(owner == "Bob" ? room->viewOwnedBy(room->other("Bob")) : room->viewOwnedHere());
         return t;
     }
+
+    std::unique_ptr<test::SessionInRoom> room;
 };
 
 TEST_F(OnlinePartnersTest, TheCarTakesItsReplicationFromItsChildNamedTessel) {
-    TestCar t = onlineCar(Vec3(0, 0.16f, 0), "Ann");
+    TestCar ann = onlineCar(Vec3(-3, 0.16f, 0), "Ann");
+    TestCar bob = onlineCar(Vec3(3, 0.16f, 0), "Bob");
     frames(1);
-    ASSERT_TRUE(t.car->objTesselManager);
-    EXPECT_EQ(t.car->objTesselManager->returnOwnerNickName(), "Ann");
-    EXPECT_FALSE(t.car->objTesselManager->returnIsMine()) << "no network view has handed it over";
+    ASSERT_TRUE(ann.car->objTesselManager);
+    ASSERT_TRUE(bob.car->objTesselManager);
+    EXPECT_EQ(ann.car->objTesselManager->returnOwnerNickName(), "Ann");
+    EXPECT_TRUE(ann.car->objTesselManager->returnIsMine()) << "this computer's player created it";
+    EXPECT_EQ(bob.car->objTesselManager->returnOwnerNickName(), "Bob");
+    EXPECT_FALSE(bob.car->objTesselManager->returnIsMine());
 }
 
 TEST_F(OnlinePartnersTest, OnlyTheHumanCarThisComputersPlayerOwnsSoundsAsTheLocalCar) {
