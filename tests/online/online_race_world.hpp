@@ -1,9 +1,8 @@
 #pragma once
 // One game in a track scene of an online race, with raw room clients on a loopback server as
-// the other players. The game is on its own content; its networked cars are copies of the
-// shipped ones with the child "Tessel" that carries their network view, and its roster (made
-// in the start scene, so that it survives the track's load as it survives the lobby's) lists
-// those cars for every grid slot.
+// the other players. The game's roster (made in the start scene, so that it survives the
+// track's load as it survives the lobby's; the race kit's copy then removes itself) offers one
+// shipped car to every grid slot, with the points table and CPU limit the test asks for.
 //
 //   OnlineRaceWorld race;
 //   race.login("Anna");
@@ -38,16 +37,13 @@
 
 namespace tarmac::test {
 
-// The networked car every slot offers.
-inline constexpr const char* kNetCar = "NetFalcon";
+// The car every slot offers (a shipped car: its child "Tessel" carries the network view).
+inline constexpr const char* kNetCar = "Falcon";
 
 class OnlineRaceWorld {
 public:
     explicit OnlineRaceWorld(std::vector<int> scoreTable = {10, 8, 6, 4}, int maxCPU = 4, bool headless = true)
         : world({.seed = 7, .headless = headless, .components = app::registerGameComponents}) {
-        world.templates().addDocument(nlohmann::json::parse(R"({"object": {"instance": "Falcon", "name": "NetFalcon",
-            "children": [{"name": "Tessel", "components": [{"type": "NetworkView"}]}]}})"),
-                                      "test NetFalcon", kNetCar);
         nlohmann::json slots = nlohmann::json::array();
         for (int i = 0; i < 4; ++i) slots.push_back({{"Cars", {{{"template", kNetCar}}}}});
         world.templates().addDocument({{"object", {{"name", "NetInventoryCar"},
