@@ -166,6 +166,7 @@ void GameManager_KVR_Tessel::randomTrackImage() {
 }
 
 void GameManager_KVR_Tessel::UpdateSelectedTrack(int index) {
+    KVRMultiDisplayResult();
     const inventoryOnlineTracks* tracks = catalogue();
     if (!tracks) return;
     if (currentTrack_Image)

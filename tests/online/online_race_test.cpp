@@ -9,6 +9,9 @@
 #include "ai/car_path_follow.hpp"
 #include "online/inventory_online_tracks.hpp"
 #include "online/kvr_tessel_countdown.hpp"
+#include "online/online_result_kvr.hpp"
+#include "online/result_page_online_multi_kvr.hpp"
+#include "platform/ui/text.hpp"
 #include "online_race_world.hpp"
 #include "frontend/menu_manager.hpp"
 #include "platform/physics/collider.hpp"
@@ -120,6 +123,13 @@ TEST(OnlineRace, FinishesAreAnnouncedInTheMastersOrderWithThePointsOfTheTable) {
     EXPECT_EQ(race.roster()._Players[1]._NickName, "Ben");
     EXPECT_EQ(race.roster()._Players[1]._Score, 6);
     EXPECT_EQ(race.manager()->tmpCarRaceEndedList, (std::vector<bool>{true, true}));
+    // Every client's result page lists the announcements, the times as minutes, seconds and
+    // milliseconds.
+    ASSERT_TRUE(race.manager()->resultMultiObjRef);
+    std::vector<std::string> shown;
+    for (const auto& row : race.manager()->resultMultiObjRef->_OnlineResultList)
+        shown.push_back(row->txtName->text + " " + row->txtTime->text + " [" + row->txtPoints->text + "]");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Anna 01:00:000 [10]", "CPU 01:02:000 [ ]", "Ben 01:01:000 [6]"}));
     EXPECT_EQ(race.world.store().getInt(keys::CurrentScore), 61000) << "the last finish this client saw";
 }
 
@@ -382,6 +392,8 @@ TEST(OnlineRace, TheNewRaceLoadsTheMastersChoiceForTheRoomAndStartsWhenEveryoneH
             if (call.name == "RPCUpdateSelectedTrackInGame" && call.arguments.at(0).asInt() == 1) return true;
         return false;
     }));
+    ASSERT_TRUE(race.until([&] { return race.manager()->currentTrack_Name->text == "Hairpins"; }))
+        << "the master's choice shows on its result page";
     race.manager()->NewRaceButtonClicked();
     ASSERT_TRUE(race.until([&] {
         for (const auto& call : ben->all<net::event::Call>())
@@ -449,6 +461,21 @@ TEST(OnlineRace, ACpuCarTheMasterSimulatesFinishesOnlyInItsOwnRace) {
     ben->net.rpc(2, "carUsingAI", net::CallTarget::Others, {std::string("0"), std::string("0")});
     ASSERT_TRUE(race.until([&] { return race.world.engine.log().contains("call carUsingAI from actor"); }));
     EXPECT_FALSE(cpu->raceIsFinished) << "the master's own car races on to the line";
+}
+
+TEST(OnlineRace, APlayerWhoLeavesLosesHisCarAndIsNoLongerWaitedFor) {
+    OnlineRaceWorld race;
+    TestClient* ben = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTwoPlayerRace(race, ben));
+    Ref<SceneObject> bens(race.manager()->carOf("Ben")->object());
+    ben->net.leaveRoom();
+    ASSERT_TRUE(race.until([&] { return !bens; }));
+    EXPECT_TRUE(race.world.engine.log().contains("Player: Ben left the room"));
+    EXPECT_EQ(race.carNames(false), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(race.manager()->tmpCarNickNameList, (std::vector<std::string>{"Anna"}));
+    EXPECT_EQ(race.manager()->tmpCarRaceEndedList.size(), 1u);
+    EXPECT_EQ(race.manager()->tmpTesselManagerList.size(), 1u);
+    EXPECT_EQ(race.world.scene().name(), "Speedway") << "the race goes on for the others";
 }
 
 }  // namespace
