@@ -1,10 +1,10 @@
 // The online race's end: finishes announced with their points, the totals, the next-track
 // choice and the next race.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "ai/car_ai.hpp"
 #include "championship/player_score_compare.hpp"
@@ -213,8 +213,8 @@ Sequence GameManager_KVR_Tessel::E_LoadNextTrack() {
     co_await until([this] { return everyPlayerLeftTheTrack(); });
     auto* session = engine().service<net::NetSession>();
     const inventoryOnlineTracks* tracks = catalogue();
-    const std::string* scene = tracks ? inventoryOnlineTracks::entry(tracks->MultiPlayerTrackNameList, currentSelectedTrack)
-                                      : nullptr;
+    const std::string* scene =
+        tracks ? inventoryOnlineTracks::entry(tracks->MultiPlayerTrackNameList, currentSelectedTrack) : nullptr;
     if (!session || !scene) {
         log().error("KVR Creator : the online track catalogue has no track " + std::to_string(currentSelectedTrack));
         co_return;

@@ -7,16 +7,16 @@
 
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
+#include "frontend/menu_manager.hpp"
 #include "online/inventory_online_tracks.hpp"
 #include "online/kvr_tessel_countdown.hpp"
 #include "online/online_result_kvr.hpp"
 #include "online/result_page_online_multi_kvr.hpp"
-#include "platform/ui/text.hpp"
 #include "online_race_world.hpp"
-#include "frontend/menu_manager.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/text.hpp"
 #include "race/countdown.hpp"
 #include "race/lap_counter.hpp"
 #include "vehicle/car_controller.hpp"
@@ -134,8 +134,11 @@ TEST(OnlineRace, FinishesAreAnnouncedInTheMastersOrderWithThePointsOfTheTable) {
 }
 
 TEST(OnlineRace, FinishTimesReadAsMinutesSecondsAndMilliseconds) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"90005", "01:30:005"}, {"5", "00:00:005"}, {"0", "00:00:000"}, {"59999", "00:59:999"}, {"600500", "10:00:500"}};
+    const std::pair<const char*, const char*> cases[] = {{"90005", "01:30:005"},
+                                                         {"5", "00:00:005"},
+                                                         {"0", "00:00:000"},
+                                                         {"59999", "00:59:999"},
+                                                         {"600500", "10:00:500"}};
     for (const auto& [ms, text] : cases) EXPECT_EQ(GameManager_KVR_Tessel::F_Timer(ms), text) << ms;
 }
 
@@ -209,12 +212,18 @@ TEST(OnlineRace, AnnouncementsOnlyTheMasterMayMakeAreIgnoredFromAnyoneElse) {
         return at != props.end() && at->second == net::Value(false);
     };
     const std::vector<MasterOnlyCase> cases{
-        {"carUsingAI", {std::string("999"), std::string("9")}, net::CallTarget::Others,
+        {"carUsingAI",
+         {std::string("999"), std::string("9")},
+         net::CallTarget::Others,
          [](OnlineRaceWorld& r) { return !r.manager()->carUsingAIList.empty(); }},
         {"InitStartTime", {1.5f}, net::CallTarget::All, [keeper](OnlineRaceWorld&) { return keeper->b_InitStartTime; }},
-        {"DisplayScoreMultiOnline", {std::string("Ben"), std::string("1000"), std::string("10")}, net::CallTarget::All,
+        {"DisplayScoreMultiOnline",
+         {std::string("Ben"), std::string("1000"), std::string("10")},
+         net::CallTarget::All,
          [](OnlineRaceWorld& r) { return r.manager()->HowManyCarFinishTheRace > 0; }},
-        {"RPCDisplayOnlineTotalScore", {std::string("Ben"), std::string("99")}, net::CallTarget::All,
+        {"RPCDisplayOnlineTotalScore",
+         {std::string("Ben"), std::string("99")},
+         net::CallTarget::All,
          [](OnlineRaceWorld& r) { return r.manager()->b_TotalScoreDisplayed; }},
         {"RPCUpdateSelectedTrackInGame", {1}, net::CallTarget::All, nullptr},
         {"RPCTotalScoreAllClient", {}, net::CallTarget::Others, nullptr},
@@ -430,8 +439,8 @@ TEST(OnlineRace, TheMastersCpuCarsAreKnownByTheirAnnouncementAndStoppedOnlyWhere
     race.makeCar(*mia, race.client().playerNumber(mia->net.localActor()));
     // Mia's game adds a CPU car in slot 3 and tells the others which view it is.
     auto start = race.startPosition(2);
-    const net::NetView cpu = mia->net.instantiate(test::kNetCar, start->transform().position(),
-                                                  start->transform().rotation());
+    const net::NetView cpu =
+        mia->net.instantiate(test::kNetCar, start->transform().position(), start->transform().rotation());
     mia->net.rpc(2, "carUsingAI", net::CallTarget::Others, {std::to_string(cpu.id), std::string("3")});
     ASSERT_TRUE(race.until([&] { return race.gameManager()->b_initDone; })) << race.world.errors();
 

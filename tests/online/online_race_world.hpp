@@ -17,9 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/game_components.hpp"
 #include "online/car_list_qxn_kvr.hpp"
@@ -31,9 +30,9 @@
 #include "platform/settings/settings_store.hpp"
 #include "race/game_manager.hpp"
 #include "race/settings_keys.hpp"
-#include "vehicle/car_controller.hpp"
 #include "server/loopback.hpp"
 #include "support/game_world.hpp"
+#include "vehicle/car_controller.hpp"
 
 namespace tarmac::test {
 
@@ -46,10 +45,11 @@ public:
         : world({.seed = 7, .headless = headless, .components = app::registerGameComponents}) {
         nlohmann::json slots = nlohmann::json::array();
         for (int i = 0; i < 4; ++i) slots.push_back({{"Cars", {{{"template", kNetCar}}}}});
-        world.templates().addDocument({{"object", {{"name", "NetInventoryCar"},
-                                                   {"components", {{{"type", "InventoryCar"},
-                                                                    {"fields", {{"inventoryItem", slots}}}}}}}}},
-                                      "test NetInventoryCar", "NetInventoryCar");
+        world.templates().addDocument(
+            {{"object",
+              {{"name", "NetInventoryCar"},
+               {"components", {{{"type", "InventoryCar"}, {"fields", {{"inventoryItem", slots}}}}}}}}},
+            "test NetInventoryCar", "NetInventoryCar");
         nlohmann::json roster = {{"object",
                                   {{"name", "TestRoster"},
                                    {"components",
@@ -126,7 +126,9 @@ public:
     }
     static void publishLoaded(TestClient& c) { c.net.setLocalPlayerProperties({{"PlayerLoadedLevel", true}}); }
     // A raw client's car at its grid slot, as its own game makes it once the countdown ran out.
-    Ref<SceneObject> startPosition(int slot) { return world.scene().find("Start_Position_0" + std::to_string(slot + 1)); }
+    Ref<SceneObject> startPosition(int slot) {
+        return world.scene().find("Start_Position_0" + std::to_string(slot + 1));
+    }
     void makeCar(TestClient& c, int slot) {
         auto start = startPosition(slot);
         ASSERT_TRUE(start);
