@@ -75,6 +75,8 @@ void GameManager_KVR_Tessel::Awake() {
 void GameManager_KVR_Tessel::Start() {
     if (object().destroyPending()) return;
     if (InfoText) InfoText->text = "Waiting for other players...";
+    // The result page may have come to life after this object.
+    KVRMultiDisplayResult();
     auto* session = engine().service<net::NetSession>();
     if (!session) return;
     registerCalls();

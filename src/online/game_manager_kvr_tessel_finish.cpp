@@ -1,10 +1,10 @@
 // The online race's end: finishes announced with their points, the totals, the next-track
 // choice and the next race.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "ai/car_ai.hpp"
 #include "championship/player_score_compare.hpp"
@@ -166,6 +166,7 @@ void GameManager_KVR_Tessel::randomTrackImage() {
 }
 
 void GameManager_KVR_Tessel::UpdateSelectedTrack(int index) {
+    KVRMultiDisplayResult();
     const inventoryOnlineTracks* tracks = catalogue();
     if (!tracks) return;
     if (currentTrack_Image)
@@ -212,8 +213,8 @@ Sequence GameManager_KVR_Tessel::E_LoadNextTrack() {
     co_await until([this] { return everyPlayerLeftTheTrack(); });
     auto* session = engine().service<net::NetSession>();
     const inventoryOnlineTracks* tracks = catalogue();
-    const std::string* scene = tracks ? inventoryOnlineTracks::entry(tracks->MultiPlayerTrackNameList, currentSelectedTrack)
-                                      : nullptr;
+    const std::string* scene =
+        tracks ? inventoryOnlineTracks::entry(tracks->MultiPlayerTrackNameList, currentSelectedTrack) : nullptr;
     if (!session || !scene) {
         log().error("KVR Creator : the online track catalogue has no track " + std::to_string(currentSelectedTrack));
         co_return;

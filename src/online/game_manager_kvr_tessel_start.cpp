@@ -145,8 +145,7 @@ void GameManager_KVR_Tessel::createCpuCars() {
         controller->playerNumber = i + 1;
         tmpCarAIList.push_back(controller);
         if (auto* view = viewOf(*car); view && get<net::NetworkView>())
-            get<net::NetworkView>()->rpc("carUsingAI", net::CallTarget::Others,
-                                         {std::to_string(view->viewId), name});
+            get<net::NetworkView>()->rpc("carUsingAI", net::CallTarget::Others, {std::to_string(view->viewId), name});
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/core.hpp"
 #include "online/kvr_tessel_countdown.hpp"
+#include "platform/core/core.hpp"
 #include "race/game_manager.hpp"
 #include "race/game_mode.hpp"
 

@@ -7,13 +7,16 @@
 
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
+#include "frontend/menu_manager.hpp"
 #include "online/inventory_online_tracks.hpp"
 #include "online/kvr_tessel_countdown.hpp"
+#include "online/online_result_kvr.hpp"
+#include "online/result_page_online_multi_kvr.hpp"
 #include "online_race_world.hpp"
-#include "frontend/menu_manager.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/text.hpp"
 #include "race/countdown.hpp"
 #include "race/lap_counter.hpp"
 #include "vehicle/car_controller.hpp"
@@ -120,12 +123,22 @@ TEST(OnlineRace, FinishesAreAnnouncedInTheMastersOrderWithThePointsOfTheTable) {
     EXPECT_EQ(race.roster()._Players[1]._NickName, "Ben");
     EXPECT_EQ(race.roster()._Players[1]._Score, 6);
     EXPECT_EQ(race.manager()->tmpCarRaceEndedList, (std::vector<bool>{true, true}));
+    // Every client's result page lists the announcements, the times as minutes, seconds and
+    // milliseconds.
+    ASSERT_TRUE(race.manager()->resultMultiObjRef);
+    std::vector<std::string> shown;
+    for (const auto& row : race.manager()->resultMultiObjRef->_OnlineResultList)
+        shown.push_back(row->txtName->text + " " + row->txtTime->text + " [" + row->txtPoints->text + "]");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Anna 01:00:000 [10]", "CPU 01:02:000 [ ]", "Ben 01:01:000 [6]"}));
     EXPECT_EQ(race.world.store().getInt(keys::CurrentScore), 61000) << "the last finish this client saw";
 }
 
 TEST(OnlineRace, FinishTimesReadAsMinutesSecondsAndMilliseconds) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"90005", "01:30:005"}, {"5", "00:00:005"}, {"0", "00:00:000"}, {"59999", "00:59:999"}, {"600500", "10:00:500"}};
+    const std::pair<const char*, const char*> cases[] = {{"90005", "01:30:005"},
+                                                         {"5", "00:00:005"},
+                                                         {"0", "00:00:000"},
+                                                         {"59999", "00:59:999"},
+                                                         {"600500", "10:00:500"}};
     for (const auto& [ms, text] : cases) EXPECT_EQ(GameManager_KVR_Tessel::F_Timer(ms), text) << ms;
 }
 
@@ -199,12 +212,18 @@ TEST(OnlineRace, AnnouncementsOnlyTheMasterMayMakeAreIgnoredFromAnyoneElse) {
         return at != props.end() && at->second == net::Value(false);
     };
     const std::vector<MasterOnlyCase> cases{
-        {"carUsingAI", {std::string("999"), std::string("9")}, net::CallTarget::Others,
+        {"carUsingAI",
+         {std::string("999"), std::string("9")},
+         net::CallTarget::Others,
          [](OnlineRaceWorld& r) { return !r.manager()->carUsingAIList.empty(); }},
         {"InitStartTime", {1.5f}, net::CallTarget::All, [keeper](OnlineRaceWorld&) { return keeper->b_InitStartTime; }},
-        {"DisplayScoreMultiOnline", {std::string("Ben"), std::string("1000"), std::string("10")}, net::CallTarget::All,
+        {"DisplayScoreMultiOnline",
+         {std::string("Ben"), std::string("1000"), std::string("10")},
+         net::CallTarget::All,
          [](OnlineRaceWorld& r) { return r.manager()->HowManyCarFinishTheRace > 0; }},
-        {"RPCDisplayOnlineTotalScore", {std::string("Ben"), std::string("99")}, net::CallTarget::All,
+        {"RPCDisplayOnlineTotalScore",
+         {std::string("Ben"), std::string("99")},
+         net::CallTarget::All,
          [](OnlineRaceWorld& r) { return r.manager()->b_TotalScoreDisplayed; }},
         {"RPCUpdateSelectedTrackInGame", {1}, net::CallTarget::All, nullptr},
         {"RPCTotalScoreAllClient", {}, net::CallTarget::Others, nullptr},
@@ -288,7 +307,7 @@ TEST(OnlineRace, TheLapCounterShowsTheOwnCarsPlaceAndLapWhateverItsGridSlot) {
     ASSERT_TRUE(bens && mias);
     EXPECT_EQ(bens->object().name(), "2");
     EXPECT_EQ(race.roster().HowManyCarsInCurrentRace, 2);
-    EXPECT_EQ(lapCounter->Txt_P1->text, "2/2") << "before the start: its grid slot, 2 of 2";
+    EXPECT_EQ(lapCounter->Txt_P1->text, "2/2") << "before the start: its grid slot of two";
 
     const std::string before = lapCounter->Txt_P1_Lap->text;
     mias->get<CarPathFollow>()->iLapCounter = 2;
@@ -382,6 +401,8 @@ TEST(OnlineRace, TheNewRaceLoadsTheMastersChoiceForTheRoomAndStartsWhenEveryoneH
             if (call.name == "RPCUpdateSelectedTrackInGame" && call.arguments.at(0).asInt() == 1) return true;
         return false;
     }));
+    ASSERT_TRUE(race.until([&] { return race.manager()->currentTrack_Name->text == "Hairpins"; }))
+        << "the master's choice shows on its result page";
     race.manager()->NewRaceButtonClicked();
     ASSERT_TRUE(race.until([&] {
         for (const auto& call : ben->all<net::event::Call>())
@@ -418,8 +439,8 @@ TEST(OnlineRace, TheMastersCpuCarsAreKnownByTheirAnnouncementAndStoppedOnlyWhere
     race.makeCar(*mia, race.client().playerNumber(mia->net.localActor()));
     // Mia's game adds a CPU car in slot 3 and tells the others which view it is.
     auto start = race.startPosition(2);
-    const net::NetView cpu = mia->net.instantiate(test::kNetCar, start->transform().position(),
-                                                  start->transform().rotation());
+    const net::NetView cpu =
+        mia->net.instantiate(test::kNetCar, start->transform().position(), start->transform().rotation());
     mia->net.rpc(2, "carUsingAI", net::CallTarget::Others, {std::to_string(cpu.id), std::string("3")});
     ASSERT_TRUE(race.until([&] { return race.gameManager()->b_initDone; })) << race.world.errors();
 
@@ -445,9 +466,25 @@ TEST(OnlineRace, ACpuCarTheMasterSimulatesFinishesOnlyInItsOwnRace) {
     ASSERT_NE(cpu, nullptr);
     // Ben's copy of the car, a prediction ahead, crossed the line first.
     ben->net.rpc(2, "StopAIOtherPlayers", net::CallTarget::Others, {std::string("3")});
-    race.loopback.settle();
-    race.world.frames(5);
+    // A call that leaves a trace, after it on the same ordered channel: the stop has arrived.
+    ben->net.rpc(2, "carUsingAI", net::CallTarget::Others, {std::string("0"), std::string("0")});
+    ASSERT_TRUE(race.until([&] { return race.world.engine.log().contains("call carUsingAI from actor"); }));
     EXPECT_FALSE(cpu->raceIsFinished) << "the master's own car races on to the line";
+}
+
+TEST(OnlineRace, APlayerWhoLeavesLosesHisCarAndIsNoLongerWaitedFor) {
+    OnlineRaceWorld race;
+    TestClient* ben = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTwoPlayerRace(race, ben));
+    Ref<SceneObject> bens(race.manager()->carOf("Ben")->object());
+    ben->net.leaveRoom();
+    ASSERT_TRUE(race.until([&] { return !bens; }));
+    EXPECT_TRUE(race.world.engine.log().contains("Player: Ben left the room"));
+    EXPECT_EQ(race.carNames(false), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(race.manager()->tmpCarNickNameList, (std::vector<std::string>{"Anna"}));
+    EXPECT_EQ(race.manager()->tmpCarRaceEndedList.size(), 1u);
+    EXPECT_EQ(race.manager()->tmpTesselManagerList.size(), 1u);
+    EXPECT_EQ(race.world.scene().name(), "Speedway") << "the race goes on for the others";
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #pragma once
 // One game in a track scene of an online race, with raw room clients on a loopback server as
-// the other players. The game is on its own content; its networked cars are copies of the
-// shipped ones with the child "Tessel" that carries their network view, and its roster (made
-// in the start scene, so that it survives the track's load as it survives the lobby's) lists
-// those cars for every grid slot.
+// the other players. The game's roster (made in the start scene, so that it survives the
+// track's load as it survives the lobby's; the race kit's copy then removes itself) offers one
+// shipped car to every grid slot, with the points table and CPU limit the test asks for.
 //
 //   OnlineRaceWorld race;
 //   race.login("Anna");
@@ -18,9 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/game_components.hpp"
 #include "online/car_list_qxn_kvr.hpp"
@@ -32,28 +30,26 @@
 #include "platform/settings/settings_store.hpp"
 #include "race/game_manager.hpp"
 #include "race/settings_keys.hpp"
-#include "vehicle/car_controller.hpp"
 #include "server/loopback.hpp"
 #include "support/game_world.hpp"
+#include "vehicle/car_controller.hpp"
 
 namespace tarmac::test {
 
-// The networked car every slot offers.
-inline constexpr const char* kNetCar = "NetFalcon";
+// The car every slot offers (a shipped car: its child "Tessel" carries the network view).
+inline constexpr const char* kNetCar = "Falcon";
 
 class OnlineRaceWorld {
 public:
     explicit OnlineRaceWorld(std::vector<int> scoreTable = {10, 8, 6, 4}, int maxCPU = 4, bool headless = true)
         : world({.seed = 7, .headless = headless, .components = app::registerGameComponents}) {
-        world.templates().addDocument(nlohmann::json::parse(R"({"object": {"instance": "Falcon", "name": "NetFalcon",
-            "children": [{"name": "Tessel", "components": [{"type": "NetworkView"}]}]}})"),
-                                      "test NetFalcon", kNetCar);
         nlohmann::json slots = nlohmann::json::array();
         for (int i = 0; i < 4; ++i) slots.push_back({{"Cars", {{{"template", kNetCar}}}}});
-        world.templates().addDocument({{"object", {{"name", "NetInventoryCar"},
-                                                   {"components", {{{"type", "InventoryCar"},
-                                                                    {"fields", {{"inventoryItem", slots}}}}}}}}},
-                                      "test NetInventoryCar", "NetInventoryCar");
+        world.templates().addDocument(
+            {{"object",
+              {{"name", "NetInventoryCar"},
+               {"components", {{{"type", "InventoryCar"}, {"fields", {{"inventoryItem", slots}}}}}}}}},
+            "test NetInventoryCar", "NetInventoryCar");
         nlohmann::json roster = {{"object",
                                   {{"name", "TestRoster"},
                                    {"components",
@@ -130,7 +126,9 @@ public:
     }
     static void publishLoaded(TestClient& c) { c.net.setLocalPlayerProperties({{"PlayerLoadedLevel", true}}); }
     // A raw client's car at its grid slot, as its own game makes it once the countdown ran out.
-    Ref<SceneObject> startPosition(int slot) { return world.scene().find("Start_Position_0" + std::to_string(slot + 1)); }
+    Ref<SceneObject> startPosition(int slot) {
+        return world.scene().find("Start_Position_0" + std::to_string(slot + 1));
+    }
     void makeCar(TestClient& c, int slot) {
         auto start = startPosition(slot);
         ASSERT_TRUE(start);
