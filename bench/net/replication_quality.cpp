@@ -6,10 +6,10 @@
 // (what the extrapolation and the prediction save), and the bytes one replicated car costs per
 // second on the wire, measured through the room server over loopback.
 //
-//   net_replication_quality [--seconds S] [--delay-ms D] [--rate R] [--seed N] [TRACK...]
+//   net_replication_quality [--seconds S] [--delay-ms D] [--rate R] [--drop P] [--seed N] [TRACK...]
 //
-// Defaults: 60 s of racing, 100 ms delay, 12 states a second, Speedway (fast) and Hairpins
-// (twisty). The owner's race and the copy's race run one after the other in two games with the
+// Defaults: 60 s of racing, 100 ms delay, 12 states a second, no loss (--drop 0.1 loses a
+// tenth of the states, drawn from the seed), Speedway (fast) and Hairpins (twisty). The owner's race and the copy's race run one after the other in two games with the
 // same seed, so the copy's track, grid and start are the owner's; the delay queue runs on the
 // games' own clock (a state written at the end of frame k reaches the copy at the start of the
 // first frame that begins at least D later), so the figures do not depend on this machine.
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct Options {
     double seconds = 60;
     double delayMs = 100;
     int rate = 12;
+    double drop = 0;  // share of the states lost on the way
     std::uint64_t seed = 3;
     std::vector<std::string> tracks;
 };
@@ -143,6 +145,8 @@ bool followTheOwner(const std::string& track, const Options& o, const std::vecto
     const double h = race_bench::kStep;
     const double delay = o.delayMs / 1000.0;
     std::deque<Message> inFlight;
+    std::mt19937_64 loss(o.seed);
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
     int nextTick = 0;
     bool heard = false;
     Vec3 lastReceived{0};
@@ -152,7 +156,7 @@ bool followTheOwner(const std::string& track, const Options& o, const std::vecto
         if (k > 0 && frameStart + 1e-9 >= static_cast<double>(nextTick) / o.rate) {
             net::StreamWriter out;
             net::write(out, owner[k - 1]);
-            inFlight.push_back({frameStart, out.bytes(), owner[k - 1]});
+            if (draw(loss) >= o.drop) inFlight.push_back({frameStart, out.bytes(), owner[k - 1]});
             while (static_cast<double>(nextTick) / o.rate <= frameStart + 1e-9) ++nextTick;
         }
         while (!inFlight.empty() && inFlight.front().sentTime + delay <= frameStart + 1e-9) {
@@ -253,6 +257,7 @@ Options parse(int argc, char** argv) {
         if (a == "--seconds") o.seconds = std::atof(next());
         else if (a == "--delay-ms") o.delayMs = std::atof(next());
         else if (a == "--rate") o.rate = std::max(1, std::atoi(next()));
+        else if (a == "--drop") o.drop = std::clamp(std::atof(next()), 0.0, 1.0);
         else if (a == "--seed") o.seed = std::strtoull(next(), nullptr, 10);
         else o.tracks.push_back(a);
     }
@@ -266,8 +271,8 @@ Options parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     using namespace tarmac;
     const Options o = parse(argc, argv);
-    fmt::print("replication of one CPU-driven car: {} states/s, {:.0f} ms delay, {:.0f} s of racing, seed {}\n",
-               o.rate, o.delayMs, o.seconds, o.seed);
+    fmt::print("replication of one CPU-driven car: {} states/s, {:.0f} ms delay, {:.0f} % lost, {:.0f} s of racing, seed {}\n",
+               o.rate, o.delayMs, o.drop * 100, o.seconds, o.seed);
     fmt::print("errors in car lengths; speed: the owner's mean, car lengths a second; jumps: states the copy jumped to\n");
     fmt::print("{:<10} {:>7} {:>11} {:>11} {:>11}   {:>11} {:>11}   {:>6} {:>6}\n", "track", "length", "mean", "p95", "max",
                "last mean", "last p95", "speed", "jumps");

@@ -132,6 +132,9 @@ TEST_F(CopyOfACar, TheWantedRotationTurnsByTheAngularVelocityOverTheLagInRadians
 
 TEST_F(CopyOfACar, NothingIsSteeredBeforeTheFirstStateNorAfterAShortOrEmptyOne) {
     auto& view = makeCar({1, 0, 0}, quatFromEuler({0, 20, 0}));
+    // Gaps left in the scene data would pull the copy towards the zero pose.
+    view.m_Distance = 1;
+    view.m_Angle = 30;
     frames(3);
     EXPECT_FALSE(view.hasReceived());
     EXPECT_NEAR(body().position().x, 1, 1e-5f) << "no pose yet: the zero pose is not one";
