@@ -17,6 +17,8 @@ std::string usage() {
     return "usage: tarmac [options]\n"
            "       tarmac race --track NAME [race options]   (tarmac race --help)\n"
            "       tarmac championship --championship N --headless --autopilot   (tarmac championship --help)\n"
+           "       tarmac online --headless --autopilot --server HOST:PORT --nickname NAME --create ROOM\n"
+           "                     (tarmac online --help)\n"
            "  --help             show this text\n"
            "  --headless         run without window and sound\n"
            "  --scene NAME       start in this scene instead of the start page\n"

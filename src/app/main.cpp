@@ -10,6 +10,7 @@
 #include "app/game_components.hpp"
 #include "app/game_setup.hpp"
 #include "app/host_server.hpp"
+#include "app/online_run.hpp"
 #include "app/output_path.hpp"
 #include "app/race_run.hpp"
 #include "platform/net/server_address.hpp"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "race") return app::raceCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "championship")
         return app::championshipCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "online") return app::onlineCommand(std::vector<std::string>(argv + 2, argv + argc));
     const auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "tarmac: %s\n%s", parsed.error.c_str(), app::usage().c_str());

@@ -10,6 +10,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/camera_texture.hpp"
 #include "platform/render/frame_counter_switch.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -17,6 +18,7 @@
 #include "platform/render/primitives.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/render/trail_renderer.hpp"
+#include "platform/ui/shape_sprites.hpp"
 #include "platform/ui/ui_components.hpp"
 
 namespace tarmac::app {
@@ -31,6 +33,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<MeshCollider>();
     registry.add<render::MeshRenderer>();
     registry.add<render::Camera>();
+    registry.add<render::CameraTexture>();
     registry.add<render::Light>();
     registry.add<render::RenderSettings>();
     registry.add<render::TrailRenderer>();
@@ -52,6 +55,8 @@ void registerBuiltInAssets(AssetLibrary& assets, bool soundHeard) {
     mesh("Cone", render::makeCone());
     mesh("Sphere", render::makeSphere());
     mesh("Plane", render::makePlane());
+    for (std::string_view shape : {ui::kShapeDisc, ui::kShapeRing, ui::kShapeStar})
+        assets.add<ui::Sprite>(shape, ui::makeShapeSprite(shape));
     for (const auto& clip : soundHeard ? synthesiseGameClips() : silentGameClips())
         assets.add<AudioClip>(clip.name, clip.clip);
 }

@@ -3,12 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "ai/car_ai.hpp"
+#include "frontend/display_car.hpp"
 #include "frontend/obj_ref_main_menu.hpp"
-#include "platform/audio/audio_source.hpp"
 #include "platform/core/core.hpp"
 #include "platform/input/input.hpp"
-#include "platform/physics/rigidbody.hpp"
 #include "platform/settings/settings_store.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/image.hpp"
@@ -25,15 +23,9 @@ constexpr float kAxisPush = 0.5f;
 // Pads 1 and 2 browse for players 1 and 2; later pads are not read here.
 constexpr int kBrowsingPads = 2;
 constexpr int kAxesPerPad = 10;
-constexpr std::string_view kCloneSuffix = "(Clone)";
 
 std::string bindingOf(const SettingsStore& store, int player, std::string_view device, std::string_view action) {
     return store.getString(keys::binding(player, device, action));
-}
-
-std::string withoutCloneSuffix(std::string name) {
-    if (const auto at = name.find(kCloneSuffix); at != std::string::npos) name.erase(at, kCloneSuffix.size());
-    return name;
 }
 
 }  // namespace
@@ -153,32 +145,9 @@ void CarSelection::LoadNewCar(int playerNumber) {
     showCar(playerNumber, *source, true);
 }
 
-// The copy is frozen before it joins the scene, so that nothing of it drives, falls or
-// sounds even for a frame: a kinematic body, no controller, no CPU driver, muted sounds.
 void CarSelection::showCar(int slot, const SceneObject& source, bool storeName) {
     SceneObject& display = *ListOfCars[static_cast<std::size_t>(slot)].pivotToSpawnCar;
-    std::unique_ptr<SceneObject> copy = source.cloneTree();
-    copy->setName(withoutCloneSuffix(copy->name()));
-    if (auto* body = copy->get<Rigidbody>()) body->setKinematic(true);
-    SceneObject* pivot = nullptr;
-    if (auto* controller = copy->get<CarController>()) {
-        controller->setEnabled(false);
-        pivot = controller->pivotCarSelection.get();
-    }
-    if (auto* ai = copy->get<CarAI>()) ai->setEnabled(false);
-    for (auto* sound : copy->getAllInChildren<AudioSource>(true)) sound->mute = true;
-
-    SceneObject& car = display.addChild(std::move(copy));
-    car.transform().setLocalPosition({0, 0, 0});
-    car.transform().setLocalRotation(Quat{1, 0, 0, 0});
-    // Hung from its own display pivot, which sits on the display point: the car stands
-    // centred there whatever the template's origin.
-    if (pivot && pivot != &car) {
-        pivot->setParent(&display, true);
-        car.setParent(pivot, true);
-        pivot->transform().setLocalPosition({0, 0, 0});
-        pivot->transform().setLocalRotation(Quat{1, 0, 0, 0});
-    }
+    SceneObject& car = hangOnDisplay(display, frozenDisplayCopy(source));
     if (!storeName) return;
     if (auto* store = engine().service<SettingsStore>()) store->setString(keys::carName(slot), car.name());
     writeCarNameLabels(slot, car.name());

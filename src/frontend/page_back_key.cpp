@@ -24,11 +24,13 @@ void PageBackKey::Update() {
     if (backPressed()) goBack();
 }
 
+bool PageBackKey::backPressed() const { return backKeyWentDown(engine()); }
+
 // Read from the store each press, so that a binding changed on the remapping page counts at once.
-bool PageBackKey::backPressed() const {
-    const Input* input = engine().service<Input>();
+bool backKeyWentDown(const Engine& engine) {
+    const Input* input = engine.service<Input>();
     if (!input || !input->anyWentDown()) return false;
-    const SettingsStore* store = engine().service<SettingsStore>();
+    const SettingsStore* store = engine.service<SettingsStore>();
     const std::string_view escape = keyName(KeyCode::Escape);
     bool escapeBound = false;
     for (int player = 1; player <= keys::BindingPlayerCount; ++player) {

@@ -9,7 +9,12 @@
 
 namespace tarmac {
 
+class Engine;
 class Menu_Manager;
+
+// Escape (unless a player bound it on the keyboard) or a player's pad Back went down this
+// frame; also for screens that go back their own way.
+bool backKeyWentDown(const Engine& engine);
 
 class PageBackKey : public Component {
     TARMAC_COMPONENT(PageBackKey)

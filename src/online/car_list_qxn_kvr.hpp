@@ -14,6 +14,7 @@
 namespace tarmac {
 
 class InventoryCar;
+class inventoryOnlineTracks;
 
 class carListQXN_KVR : public Component {
     TARMAC_COMPONENT(carListQXN_KVR)
@@ -28,8 +29,12 @@ class carListQXN_KVR : public Component {
         static void describe(FieldList<_PlayerList>& f);
     };
 
+    bool SeeInspector = false;  // editor only
+    bool SeeCarList = true;     // editor only
+    bool SeeTrackList = true;   // editor only
     std::vector<_PlayerList> _Players;  // in order of first score
     Ref<InventoryCar> inventoryCar;     // entry i: the cars offered to the player in slot i
+    Ref<tarmac::inventoryOnlineTracks> inventoryOnlineTracks;  // the tracks a room may race
     std::vector<int> scoreTable;        // points of the 1st, 2nd, ... finish announced
     int selectedCar = 0;
     std::string playerNameThisComputer;  // the local nickname given at login
@@ -40,6 +45,18 @@ class carListQXN_KVR : public Component {
     static void describe(FieldList<carListQXN_KVR>& f);
 
     void Awake() override;
+
+    // Next and previous car of car list `_playerID` (the per-slot list of inventoryCar),
+    // wrapping at both ends; nothing changes when that list is missing or empty.
+    void changeSelectedCar(int _playerID);
+    void changeSelectedCarPrevious(int _playerID);
+    // Forgets every total (a new login).
+    void KVR_ResetPlayersScores();
+    // Adds points to the first entry of that nickname, or appends one for a new nickname.
+    void KVR_AddToPlayerScore(const std::string& _NickName, int _Points);
+
+    // Number of cars in car list k (0 when there is none).
+    int carCount(int k) const;
 };
 
 }  // namespace tarmac

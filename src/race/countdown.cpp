@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/core.hpp"
+#include "online/kvr_tessel_countdown.hpp"
 #include "race/game_manager.hpp"
 #include "race/game_mode.hpp"
 
@@ -18,6 +19,7 @@ void Countdown::describe(FieldList<Countdown>& f) {
     f.field<&Countdown::list_Audio>("list_Audio");
     f.field<&Countdown::_audio>("_audio");
     f.field<&Countdown::gameManager>("gameManager");
+    f.field<&Countdown::countdownTimer>("countdownTimer");
 }
 
 bool Countdown::onlineMode() {
@@ -52,11 +54,32 @@ void Countdown::showStep(int step) {
 }
 
 void Countdown::F_Countdown() {
-    if (onlineMode()) return;  // online count: kept by the online race manager
+    if (onlineMode()) {
+        onlineCountdown();
+        return;
+    }
     Timer -= time().deltaTime;
     // The whole seconds left, with the sign of Timer (2.7 -> 2, -0.01 -> -1).
     const int step = static_cast<int>(std::floor(std::fmod(Timer, 60.0f)));
-    const std::string v = std::to_string(step);
+    showValue(std::to_string(step), step);
+}
+
+void Countdown::onlineCountdown() {
+    if (!countdownTimer && !startTimeAsked_) {
+        startTimeAsked_ = true;
+        if (auto keeper = scene().find("GM_Tessel")) {
+            countdownTimer = keeper->get<KVRTesselCountdown>();
+            if (countdownTimer) countdownTimer->F_InitStartTime();
+        }
+    }
+    // Until the room's start time is known nothing is shown and the race cannot start.
+    if (!countdownTimer || !countdownTimer->b_InitStartTime) return;
+    const std::string v = countdownTimer->returnTesselCountdown();
+    Timer = std::stof(v);
+    showValue(v, static_cast<int>(Timer));
+}
+
+void Countdown::showValue(const std::string& v, int step) {
     if (txt_Countdown && v != LastTimer && Timer >= 0.0f) {
         showStep(step);
         if (gameManager && step == 0 && !raceStarted_) {

@@ -14,6 +14,7 @@
 namespace tarmac {
 
 class Game_Manager;
+class KVRTesselCountdown;
 
 class Countdown : public Component {
     TARMAC_COMPONENT(Countdown)
@@ -30,7 +31,8 @@ class Countdown : public Component {
     std::vector<std::shared_ptr<const AudioClip>> list_Audio;
     Ref<AudioSource> _audio;
     Ref<Game_Manager> gameManager;
-    // Online start-time keeper ("GM_Tessel"): belongs to the online race, not built yet.
+    // Online start-time keeper, found on "GM_Tessel".
+    Ref<KVRTesselCountdown> countdownTimer;
 
     static void describe(FieldList<Countdown>& f);
 
@@ -44,6 +46,10 @@ class Countdown : public Component {
 
 private:
     void showStep(int step);
+    void onlineCountdown();
+    // Shows step `v` of the count, starting the race at "0"; clears the text below zero.
+    void showValue(const std::string& v, int step);
+    bool startTimeAsked_ = false;
     // "Which_GameMode" is handed over by the menu before the race scene loads: it is read at
     // Start (or on first use before it), not on every frame.
     bool onlineMode();

@@ -6,6 +6,9 @@
 
 #include "ai/car_ai.hpp"
 #include "ai/car_path_follow.hpp"
+#include "online/car_list_qxn_kvr.hpp"
+#include "online/game_manager_kvr_tessel.hpp"
+#include "platform/net/network_view.hpp"
 #include "platform/core/core.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/settings/settings_store.hpp"
@@ -55,6 +58,7 @@ void LapCounter::Start() {
     if (storedGameMode(engine()) == GameMode::OnlineMultiPlayer) {
         // The online race manager calls Online_InitLapCOunter once its cars exist.
         b_Multiplayer = true;
+        if (auto manager = scene().find("GM_Tessel")) gManagerTessel = manager->get<GameManager_KVR_Tessel>();
         return;
     }
     startSequence("I_Init", I_Init());
@@ -142,21 +146,21 @@ void LapCounter::positionOnRace() {
         const auto s = static_cast<std::size_t>(slot);
         // An empty slot takes its rank but has nothing to record.
         if (!car[s] || raceFinished[s]) continue;
-        if (slot == 0 && !b_Multiplayer) {
+        if (b_Multiplayer) {
+            rankOnline(r, slot, refresh);
+        } else if (slot == 0) {
             if (!Txt_P1) continue;
+            // Before the start a car's place is its grid slot (the players' cars stand in front).
             if (Timer == 0.0f) {
-                Txt_P1->text = positionText(n, n);
+                Txt_P1->text = positionText(1, n);
                 continue;
             }
             carPosition[0] = r + 1;
             if (refresh) Txt_P1->text = positionText(r + 1, n);
-        } else if (slot == 0) {
-            // Online ranking of the local car belongs to the online race manager.
-            continue;
         } else if (slot == 1) {
-            if (b_Multiplayer || !Txt_P2) continue;
+            if (!Txt_P2) continue;
             if (Timer == 0.0f) {
-                Txt_P2->text = positionText(n - 1, n);
+                Txt_P2->text = positionText(2, n);
                 continue;
             }
             carPosition[1] = r + 1;
@@ -197,6 +201,36 @@ void LapCounter::resolveFinishedTies() {
     }
 }
 
+bool LapCounter::ownCarOnline(const CarController* controller) const {
+    if (!controller || !gManagerTessel) return false;
+    const auto& humans = gManagerTessel->tmpCarList;
+    if (std::find(humans.begin(), humans.end(), controller) == humans.end()) return false;
+    const auto* view = controller->object().getInChildren<net::NetworkView>(true);
+    return view && view->isMine();
+}
+
+// Every car is ranked by its own slot; the car this client drives, wherever its grid slot
+// is, writes player 1's position text, counted over the cars of the online race.
+void LapCounter::rankOnline(int rank, int slot, bool refresh) {
+    const auto s = static_cast<std::size_t>(slot);
+    const CarController* controller = carController[s].get();
+    if (!ownCarOnline(controller)) {
+        carPosition[s] = rank + 1;
+        return;
+    }
+    if (!Txt_P1) return;
+    const carListQXN_KVR* roster = carListQXN_KVR::instance.get();
+    const int cars = roster ? roster->HowManyCarsInCurrentRace : slotCount();
+    if (Timer == 0.0f) {
+        // The car's name is its grid slot, counted from the front.
+        const int c = std::atoi(controller->object().name().c_str());
+        Txt_P1->text = positionText(c, cars);
+        return;
+    }
+    carPosition[s] = rank + 1;
+    if (refresh) Txt_P1->text = positionText(rank + 1, cars);
+}
+
 void LapCounter::F_Timer() {
     Timer += time().deltaTime;
     if (Txt_Timer) Txt_Timer->text = raceClockText(Timer);
@@ -224,6 +258,9 @@ void LapCounter::carCrossedLine(SceneObject& carObject) {
     if (lap < lapNumber + 1 && b_ActivateLapCounter && !b_Multiplayer) {
         if (slot == 0 && Txt_P1_Lap) Txt_P1_Lap->text = lapText(lap, lapNumber);
         if (slot == 1 && Txt_P2_Lap) Txt_P2_Lap->text = lapText(lap, lapNumber);
+    } else if (lap < lapNumber + 1 && b_ActivateLapCounter && ownCarOnline(carObject.getInParent<CarController>())) {
+        log().info("Lap");
+        if (Txt_P1_Lap) Txt_P1_Lap->text = lapText(lap, lapNumber);
     }
     if (!b_ActivateLapCounter || lap < lapNumber + 1 || slot < 0) return;
 
@@ -236,7 +273,10 @@ void LapCounter::carCrossedLine(SceneObject& carObject) {
     raceFinished[s] = true;
     carTime[s] = Timer;
     if (controller) controller->raceIsFinished = true;
-    if (b_Multiplayer) return;  // the online race manager takes the finish from here
+    if (b_Multiplayer) {
+        finishOnline(slot, carObject);
+        return;
+    }
 
     auto* store = engine().service<SettingsStore>();
     if (slot == 0 && player2IsManageByCPU) {
@@ -245,6 +285,19 @@ void LapCounter::carCrossedLine(SceneObject& carObject) {
     } else if ((slot == 0 || slot == 1) && !player2IsManageByCPU) {
         if (raceFinished[0] && raceFinished.size() > 1 && raceFinished[1] && gameManager) gameManager->RaceIsFinished();
     }
+}
+
+// Online every finish goes to the race manager, which announces it (the master) and shows the
+// result page (the car's owner).
+void LapCounter::finishOnline(int slot, SceneObject& carObject) {
+    const auto s = static_cast<std::size_t>(slot);
+    const int ms = keys::scoreMilliseconds(carTime[s]);
+    // The car itself (the object with the controller), not the tagged part that touched the line.
+    SceneObject& car = carController[s] ? carController[s]->object() : carObject;
+    if (auto* store = engine().service<SettingsStore>()) store->setInt(keys::CurrentScore, ms);
+    if (gManagerTessel)
+        startSequence("WinProcessOnlineMultiplayer",
+                      gManagerTessel->WinProcessOnlineMultiplayer(Ref<SceneObject>(car), ms));
 }
 
 }  // namespace tarmac

@@ -15,6 +15,7 @@ namespace tarmac {
 class CarController;
 class CarPathFollow;
 class Game_Manager;
+class GameManager_KVR_Tessel;
 
 class LapCounter : public Component {
     TARMAC_COMPONENT(LapCounter)
@@ -47,7 +48,8 @@ class LapCounter : public Component {
     bool initDone = false;
     Ref<InventoryCar> inventoryItemCar;
     bool b_Multiplayer = false;
-    // The online race manager ("GM_Tessel") belongs to the online race, not built yet.
+    // The online race manager, found on "GM_Tessel".
+    Ref<GameManager_KVR_Tessel> gManagerTessel;
 
     // A car's progress in thousandths of a distance unit, for the ranking.
     struct progressionCompare {
@@ -81,6 +83,10 @@ private:
     Sequence I_Init();
     void resolveFinishedTies();
     void carCrossedLine(SceneObject& carObject);
+    // Online: the car is one of the race's human cars and this client drives it.
+    bool ownCarOnline(const CarController* controller) const;
+    void rankOnline(int rank, int slot, bool refresh);
+    void finishOnline(int slot, SceneObject& carObject);
     int slotOf(const CarPathFollow& follower) const;
 
     // Reused every frame so that the ranking allocates nothing.

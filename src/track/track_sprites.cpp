@@ -26,13 +26,16 @@ std::shared_ptr<const ui::Sprite> spriteOf(TrackPicture picture) {
 }  // namespace
 
 void installTrackSprites(AssetLibrary& assets, const DataSceneSource& scenes, Log& log) {
-    assets.addFactory(ui::Sprite::kAssetType, [&scenes, &log](std::string_view name) -> std::shared_ptr<const void> {
+    // The list and the folder are kept by value: a race on a track file replaces the engine's
+    // scene source, and the sprites are still drawn after that.
+    assets.addFactory(ui::Sprite::kAssetType, [list = scenes.list(), dir = scenes.contentDir(),
+                                               &log](std::string_view name) -> std::shared_ptr<const void> {
         const bool map = name.starts_with(kMapPrefix);
         if (!map && !name.starts_with(kBackgroundPrefix)) return nullptr;
         const std::string_view scene = name.substr(map ? kMapPrefix.size() : kBackgroundPrefix.size());
-        const SceneEntry* entry = scenes.list().find(scene);
+        const SceneEntry* entry = list.find(scene);
         if (!entry || entry->generator != "track") return nullptr;
-        const auto track = loadTrackFile(scenes.contentDir() / entry->source, entry->source, log);
+        const auto track = loadTrackFile(dir / entry->source, entry->source, log);
         if (!track) return nullptr;
         return map ? spriteOf(drawTrackMap(*track, kMapWidth, kMapHeight))
                    : spriteOf(drawTrackBackdrop(*track, kBackdropWidth, kBackdropHeight));

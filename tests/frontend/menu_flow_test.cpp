@@ -3,6 +3,12 @@
 // stored, Escape goes back, and after a race the menu opens on the page of the last mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "app/game_components.hpp"
 #include "frontend/init_page.hpp"
 #include "frontend/menu_manager.hpp"
@@ -118,7 +124,40 @@ TEST_F(MenuFlow, AfterARaceTheMenuOpensOnThePageOfTheLastMode) {
     EXPECT_EQ(world.errors(), "");
 }
 
+// The shipped content with a scene list that leaves the online lobby out: every other file
+// is the source tree's own (linked).
+class ContentWithoutLobby {
+public:
+    ContentWithoutLobby() {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::directory_iterator(sourceContentDir()))
+            if (entry.path().filename() != "build.json") fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+        auto list = nlohmann::json::parse(std::ifstream(sourceContentDir() / "build.json"), nullptr, true, true);
+        auto& scenes = list["scenes"];
+        scenes.erase(std::remove(scenes.begin(), scenes.end(), nlohmann::json("KVR_Lobby")), scenes.end());
+        std::ofstream(dir / "build.json") << list.dump();
+    }
+    TempDir dir;
+};
+
 TEST_F(MenuFlow, TheOnlineButtonSaysOnlinePlayIsNotAvailableYet) {
+    const ContentWithoutLobby content;
+    GameWorld world{{.seed = 5, .step = 1.0 / 60.0, .contentDir = content.dir.path(),
+                     .components = app::registerGameComponents}};
+    auto pages = [&]() -> Menu_Manager* {
+        auto canvas = world.scene().find("Canvas_MainMenu");
+        return canvas ? canvas->get<Menu_Manager>() : nullptr;
+    };
+    auto selected = [&]() -> std::string {
+        auto events = world.scene().find("EventSystem");
+        auto* system = events ? events->get<ui::EventSystem>() : nullptr;
+        const SceneObject* s = system ? system->currentSelectedGameObject() : nullptr;
+        return s ? s->name() : "";
+    };
+    auto press = [&](KeyCode key) {
+        world.scripted().tap(key);
+        world.seconds(0.15);
+    };
     ASSERT_LT(world.engine.sceneSource()->sceneIndex("KVR_Lobby"), 0)
         << "this case is a build without the online lobby";
     ASSERT_TRUE(world.engine.loadSceneNow("Menu")) << world.errors();
@@ -132,7 +171,8 @@ TEST_F(MenuFlow, TheOnlineButtonSaysOnlinePlayIsNotAvailableYet) {
     press(KeyCode::Return);
     world.frames(5);
     EXPECT_EQ(world.scene().name(), "Menu");
-    EXPECT_EQ(page(), 0);
+    ASSERT_TRUE(pages());
+    EXPECT_EQ(pages()->CurrentPage, 0);
 }
 
 TEST_F(MenuFlow, TheSettingsPagesFpsSwitchShowsTheCounterAtOnceAndIsKept) {

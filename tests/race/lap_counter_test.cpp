@@ -19,11 +19,12 @@ protected:
     void go() { manager->RaceStart(); }
 };
 
-TEST_F(LapCounterRace, BeforeTheStartPositionsReadLastAndTheClockIsNotWritten) {
+TEST_F(LapCounterRace, BeforeTheStartPositionsReadTheGridSlotsAndTheClockIsNotWritten) {
     setUpRace(2);
     engine.runFrames(5);
-    EXPECT_EQ(p1Position->text, "4/4");
-    EXPECT_EQ(p2Position->text, "3/4");
+    // The players' cars stand in the first two grid slots.
+    EXPECT_EQ(p1Position->text, "1/4");
+    EXPECT_EQ(p2Position->text, "2/4");
     EXPECT_EQ(clockText->text, "");
     EXPECT_EQ(lapCounter->Timer, 0.0f);
     EXPECT_EQ(p1Lap->text, "Lap 1/3");

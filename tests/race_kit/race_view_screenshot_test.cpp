@@ -1,5 +1,5 @@
 // The race kit through the real renderer: the race view at the start of a race, for one player
-// and for two, the Arcade result board, the remapping screen over a pause and the menu's
+// and for two, the Arcade result board, the championship's transition screen, the remapping screen over a pause and the menu's
 // settings page, checked region by region. Skipped without a window.
 // When TARMAC_RACE_KIT_SHOTS names a folder, the pictures are also kept there to look at.
 #include <stb_image.h>
@@ -68,7 +68,7 @@ protected:
 struct Box {
     int x0, y0, x1, y1;
 };
-constexpr Box kP1Position{130, 24, 226, 80};  // "4/4"
+constexpr Box kP1Position{130, 24, 226, 80};  // "1/4"
 constexpr Box kP1PositionPanel{84, 24, 128, 80};
 constexpr Box kP1Lap{30, 94, 200, 130};
 constexpr Box kP1Speed{30, 144, 200, 180};
@@ -131,6 +131,23 @@ TEST_F(RaceViewPicture, ResultBoardShowsItsTitleRowsAndTheFocusedRestartButton) 
     EXPECT_GT(restart.x, 180);
     EXPECT_LT(restart.z, 80);
     EXPECT_GT(menu.z, menu.x);
+}
+
+TEST_F(RaceViewPicture, TheChampionshipTransitionScreenCoversTheBoardAndAsksForAKey) {
+    ASSERT_TRUE(world.load("Speedway"));
+    world.frames(3);
+    world.pages()->GoToOtherPageWithHisNumber(12);
+    SceneObject* screen = world.at("RaceKit/Canvas_MainMenu/Page12/Grp_Transition");
+    ASSERT_NE(screen, nullptr);
+    screen->setActive(true);
+    world.frames(2);
+    const Picture pic = shoot("championship_transition");
+    ASSERT_FALSE(pic.rgb.empty());
+    EXPECT_GT(pic.amber(400, 270, 880, 360), 400) << "GET READY";
+    EXPECT_GT(pic.white(400, 380, 880, 420), 150) << "PRESS ANY KEY TO START";
+    // The screen hides the board: its corners are the near-black cover.
+    const Vec3 corner = pic.average(20, 20, 200, 120);
+    EXPECT_LT(corner.x + corner.y + corner.z, 3 * 30.0f);
 }
 
 TEST_F(RaceViewPicture, PausePageCoversTheRaceWithItsFocusOnResumeAndTellsTheKeys) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "championship/menu_transition.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/core/waypoint_circuit.hpp"
 #include "platform/data/template_library.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas_group.hpp"
 #include "platform/ui/toggle.hpp"
 #include "race/countdown.hpp"
 #include "race/inventory_car.hpp"
@@ -82,7 +84,7 @@ TEST_P(ShippedTrack, LoadsCleanAndRacesTheStoredChoicesFromCountdownToStart) {
     const int laps = world.lapCounter()->lapNumber;
     EXPECT_EQ(world.hudText("HUD_P1/Column/Panel_P1_Lap/Player1LapCounter"), "Lap 1/" + std::to_string(laps));
     world.frames(1);
-    EXPECT_EQ(world.hudText("HUD_P1/Column/Player1PositionPart2/Player1Position"), "4/4");
+    EXPECT_EQ(world.hudText("HUD_P1/Column/Player1PositionPart2/Player1Position"), "1/4") << "on pole";
 
     const auto steps = world.countdownUntilStart();
     EXPECT_EQ(steps, (std::vector<std::string>{"3", "2", "1", "GO!"}));
@@ -125,7 +127,7 @@ TEST(RaceKitSplitScreen, TwoPlayersShareTheScreenSideBySide) {
 
     // Player 2's block of the race view is on, with its own texts.
     EXPECT_TRUE(world.shown(std::string(kPage5) + "/HUD_P2/Player2PositionPart2"));
-    EXPECT_EQ(world.hudText("HUD_P2/Player2PositionPart2/Panel_P2_Position/Player2Position"), "3/4");
+    EXPECT_EQ(world.hudText("HUD_P2/Player2PositionPart2/Panel_P2_Position/Player2Position"), "2/4");
     EXPECT_EQ(world.hudText("HUD_P2/Player2PositionPart2/Panel_P2_Lap/Player2LapCounter"),
               "Lap 1/" + std::to_string(world.lapCounter()->lapNumber));
     world.countdownUntilStart();
@@ -196,6 +198,34 @@ TEST_F(RaceKitWiring, PagesAskedForByTheRaceExistAndStartHidden) {
         if (group && group->object().activeInHierarchy()) ++shownPages;
     EXPECT_EQ(shownPages, 1);
     EXPECT_EQ(world.currentPage(), 5);
+}
+
+TEST_F(RaceKitWiring, TheChampionshipBoardsNextTrackAndRestartGoThroughTheTransitionScreen) {
+    const std::string board = "RaceKit/Canvas_MainMenu/Page12/";
+    SceneObject* screen = world.at(board + "Grp_Transition");
+    ASSERT_NE(screen, nullptr);
+    auto* transition = screen->get<MenuTransition>();
+    ASSERT_NE(transition, nullptr);
+    EXPECT_FALSE(transition->b_isMainMenu);
+    EXPECT_FALSE(screen->activeSelf());
+    ASSERT_TRUE(transition->canvasGroup);
+    EXPECT_EQ(&transition->canvasGroup->object(), world.at("RaceKit/Canvas_MainMenu/Page7")) << "the loading page";
+    EXPECT_EQ(transition->canvasMainMenu.get(), world.pages());
+
+    struct Case {
+        const char* button;
+        int which;
+    };
+    for (const Case c : {Case{"Result_Championship/Grp_NextTrack/btn_NextTrack", 0},
+                         Case{"Result_Championship/Grp_Restart/btn_RestartChampionship", 1}}) {
+        screen->setActive(false);
+        transition->whichButtonIsPressed = -1;
+        SceneObject* button = world.at(board + c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        button->get<ui::Button>()->onClick.invoke(world.engine.log());
+        EXPECT_TRUE(screen->activeSelf()) << c.button;
+        EXPECT_EQ(transition->whichButtonIsPressed, c.which) << c.button;
+    }
 }
 
 TEST_F(RaceKitWiring, LapCounterWritesTheTextsTheSessionManagerShowsAndHides) {
