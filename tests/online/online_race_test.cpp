@@ -288,7 +288,7 @@ TEST(OnlineRace, TheLapCounterShowsTheOwnCarsPlaceAndLapWhateverItsGridSlot) {
     ASSERT_TRUE(bens && mias);
     EXPECT_EQ(bens->object().name(), "2");
     EXPECT_EQ(race.roster().HowManyCarsInCurrentRace, 2);
-    EXPECT_EQ(lapCounter->Txt_P1->text, "1/2") << "before the start: 1 - 2 + 2 of 2";
+    EXPECT_EQ(lapCounter->Txt_P1->text, "2/2") << "before the start: its grid slot, 2 of 2";
 
     const std::string before = lapCounter->Txt_P1_Lap->text;
     mias->get<CarPathFollow>()->iLapCounter = 2;
