@@ -36,13 +36,13 @@ Quat turnTowards(Quat from, Quat to, float maxDegrees) {
     return glm::normalize(glm::slerp(from, to, maxDegrees / angle));
 }
 
-// The turn a body spinning at `angularVelocity` (radians per second, world axes) makes in
-// `seconds`.
-Quat spinOver(Vec3 angularVelocity, float seconds) {
-    const float rate = glm::length(angularVelocity);
-    if (rate == 0.0f || seconds == 0.0f) return Quat{1, 0, 0, 0};
-    return glm::angleAxis(rate * seconds, angularVelocity / rate);
-}
+// The turn the wanted rotation is carried on by over the lag: the rotation by the Euler angles
+// angular velocity x lag. The angular velocity is in radians per second and Euler angles are
+// degrees, so this carries the rotation on by a 57th of the body's spin: the drive step turns
+// a car by moving its rotation, which its angular velocity does not show (on a twisty track the
+// streamed spin does not follow the heading at all), and carrying the rotation on by the full
+// spin made the copies' rotation and position errors larger (bench/net).
+Quat spinOver(Vec3 angularVelocity, float seconds) { return quatFromEuler(angularVelocity * seconds); }
 
 void place(const Ref<SceneObject>& marker, Vec3 position, Quat rotation) {
     if (marker) marker->transform().setPositionAndRotation(position, rotation);

@@ -18,8 +18,6 @@
 namespace tarmac::test {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // A world without sound, input or interface, in online mode, with a stand-in car: a box body
 // that does not fall (the ground plays no part here) and its networked child "Tessel".
 class CopyOfACar : public ::testing::Test, public World {
@@ -119,15 +117,18 @@ TEST_F(CopyOfACar, TheWantedPoseRunsAheadByTheLagAndSeventyMilliseconds) {
     EXPECT_EQ(body().velocity(), Vec3(20, 0, 0)) << "the copy takes the owner's velocity";
 }
 
-TEST_F(CopyOfACar, TheWantedRotationTurnsByTheAngularVelocityOverTheLagInRadians) {
+TEST_F(CopyOfACar, TheWantedRotationTurnsOnByTheAngularVelocityOverTheLagAsEulerAngles) {
     auto& view = makeCar({0, 0, 0});
-    // A quarter turn a second about y for half a second: 45 degrees ahead of the received yaw.
-    receive(view, {.position = {0, 0, 0}, .rotation = quatFromEuler({0, 10, 0}), .angularVelocity = {0, kPi / 2, 0}},
-            0.5);
-    EXPECT_NEAR(yawOf(view.m_NetworkWantedRot), 55, 1e-2f);
-    EXPECT_NEAR(yawOf(view.m_NetworkRotation), 55, 1e-2f);
-    EXPECT_NEAR(view.m_Angle, 55, 1e-2f);
-    EXPECT_NEAR(body().angularVelocity().y, kPi / 2, 1e-5f);
+    // Rolled 30 degrees, spinning 20 about y for half a second: a turn of 10 about the world's
+    // y, taken before the received rotation.
+    const Quat rolled = quatFromEuler({0, 0, 30});
+    receive(view, {.position = {0, 0, 0}, .rotation = rolled, .angularVelocity = {0, 20, 0}}, 0.5);
+    const Quat expected = quatFromEuler({0, 10, 0}) * rolled;
+    for (const Quat got : {view.m_NetworkWantedRot, view.m_NetworkRotation})
+        EXPECT_NEAR(std::abs(glm::dot(got, expected)), 1, 1e-6f) << "got " << got.x << " " << got.y << " " << got.z
+                                                                  << " " << got.w;
+    EXPECT_NEAR(view.m_Angle, glm::degrees(2 * std::acos(std::abs(expected.w))), 1e-2f);
+    EXPECT_EQ(body().angularVelocity(), Vec3(0, 20, 0)) << "the copy takes the owner's spin";
 }
 
 TEST_F(CopyOfACar, NothingIsSteeredBeforeTheFirstStateNorAfterAShortOrEmptyOne) {
