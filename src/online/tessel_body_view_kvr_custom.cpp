@@ -44,6 +44,12 @@ Quat turnTowards(Quat from, Quat to, float maxDegrees) {
 // spin made the copies' rotation and position errors larger (bench/net).
 Quat spinOver(Vec3 angularVelocity, float seconds) { return quatFromEuler(angularVelocity * seconds); }
 
+bool isUnder(const SceneObject& object, const SceneObject& ancestor) {
+    for (const SceneObject* o = object.parent(); o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
 void place(const Ref<SceneObject>& marker, Vec3 position, Quat rotation) {
     if (marker) marker->transform().setPositionAndRotation(position, rotation);
 }
@@ -92,9 +98,10 @@ void TesselBodyView_KVR_Custom::Start() {
         session->client().setSendRate(currentSendRate);
         session->client().setSerializationRate(currentSendRate);
     }
-    // The markers show world poses: off the car, so they do not ride along with it.
+    // The markers show world poses: taken off the car, so they do not ride along with it.
+    const SceneObject* car = object().parent();
     for (const Ref<SceneObject>* marker : {&Ghost, &CubeWantedPoos})
-        if (*marker) (*marker)->setParent(nullptr, true);
+        if (*marker && car && isUnder(**marker, *car)) (*marker)->setParent(nullptr, true);
 }
 
 int TesselBodyView_KVR_Custom::serializationRate() const {

@@ -153,10 +153,13 @@ TEST_F(CopyOfACar, NothingIsSteeredBeforeTheFirstStateNorAfterAShortOrEmptyOne) 
     EXPECT_NEAR(yawOf(body().rotation()), 20, 1e-3f);
 }
 
-TEST_F(CopyOfACar, TheMarkersShowTheExtrapolatedAndTheWantedPose) {
+TEST_F(CopyOfACar, TheMarkersLeaveTheCarAndShowTheExtrapolatedAndTheWantedPose) {
     auto& view = makeCar({0, 0, 0});
-    view.Ghost = Ref<SceneObject>(scene().create("Ghost"));
+    SceneObject& car = *view.object().parent();
+    view.Ghost = Ref<SceneObject>(scene().create("Ghost", &car));
     view.CubeWantedPoos = Ref<SceneObject>(scene().create("CubeWantedPoos"));
+    frames(1);
+    EXPECT_EQ(view.Ghost->parent(), nullptr) << "a marker on the car would ride along with it";
     receive(view, {.position = {0, 0, 1}, .velocity = {0, 0, 10}}, 0.2);
     EXPECT_NEAR(view.Ghost->transform().position().z, 1 + 2.0f, 1e-4f);
     EXPECT_NEAR(view.CubeWantedPoos->transform().position().z, 1 + 2.7f, 1e-4f);
