@@ -19,18 +19,21 @@ namespace tarmac {
 
 namespace {
 
+SceneObject* objectOf(const Ref<SceneObject>& object) { return object.get(); }
+template <class T>
+SceneObject* objectOf(const Ref<T>& component) {
+    return component ? &component->object() : nullptr;
+}
+
 template <class T>
 void setShown(const Ref<T>& element, bool shown) {
-    if (!element) return;
-    if constexpr (std::is_same_v<T, SceneObject>) element->setActive(shown);
-    else element->object().setActive(shown);
+    if (SceneObject* o = objectOf(element)) o->setActive(shown);
 }
 
 template <class T>
 bool isShown(const Ref<T>& element) {
-    if (!element) return false;
-    if constexpr (std::is_same_v<T, SceneObject>) return element->activeSelf();
-    else return element->object().activeSelf();
+    const SceneObject* o = objectOf(element);
+    return o && o->activeSelf();
 }
 
 }  // namespace
@@ -107,7 +110,7 @@ void ResultPageOnlineMulti_KVR::Update() {
         showFirstTrackChoice();
         setShown(btnScore, true);
         setShown(txtWaitingForOtherPlayers, false);
-        KVR_SetSelectedObject(btnScore ? &btnScore->object() : nullptr);
+        KVR_SetSelectedObject(objectOf(btnScore));
         if (eventSystem)
             if (auto* module = eventSystem->object().get<ui::StandaloneInputModule>()) module->submitButton = "Submit";
     } else if (isShown(btnScore) && isShown(btnAccessNewTrack)) {
@@ -124,7 +127,7 @@ void ResultPageOnlineMulti_KVR::playStamp(const Ref<objStamp>& stamp) const {
 }
 
 Ref<OnlineResult_KVR> ResultPageOnlineMulti_KVR::addRow(int rank, const std::string& name, const std::string& time,
-                                                       const std::string& points) {
+                                                        const std::string& points) {
     if (!OnlineResult) return {};
     SceneObject& row = scene().instantiate(*OnlineResult, resultScrollView.get());
     row.setName(std::to_string(rank));
@@ -167,13 +170,16 @@ void ResultPageOnlineMulti_KVR::OnClickButtonTotalScorOnline() {
         TesselManager->displayOnlineTotalScore();
         TesselManager->totalScoreAllClient();
     }
-    KVR_SetSelectedObject(btnAccessNewTrack ? &btnAccessNewTrack->object() : nullptr);
+    KVR_SetSelectedObject(objectOf(btnAccessNewTrack));
 }
 
 void ResultPageOnlineMulti_KVR::TotalScorOnlineAllClient() {
     setShown(btnLeaveGame, true);
     setShown(txtWaitingForOtherPlayers, false);
     playStamp(objStamp_02);
+    // The only button of this client's page: without the focus a keyboard or a pad could
+    // not reach it.
+    KVR_SetSelectedObject(objectOf(btnLeaveGame));
 }
 
 void ResultPageOnlineMulti_KVR::OnClickButtonTrackSelection() {
@@ -185,7 +191,7 @@ void ResultPageOnlineMulti_KVR::OnClickButtonTrackSelection() {
     setShown(btnLeaveGame, true);
     setShown(txtWaitingForOtherPlayers, false);
     if (TesselManager) TesselManager->TrackSelectionAllClientExceptMaster();
-    KVR_SetSelectedObject(btnNextTrack ? &btnNextTrack->object() : nullptr);
+    KVR_SetSelectedObject(objectOf(btnNextTrack));
 }
 
 void ResultPageOnlineMulti_KVR::TrackSelectionAllClientExceptMaster() {

@@ -62,7 +62,7 @@ class ResultPageOnlineMulti_KVR : public Component {
     // The own-finish stamp and the total-score stamp.
     Ref<objStamp> objStamp_01;
     Ref<objStamp> objStamp_02;
-    bool b_ScoreDisplayer = false;  // the local player's own finish has been stamped
+    bool b_ScoreDisplayer = false;     // the local player's own finish has been stamped
     Ref<ui::EventSystem> eventSystem;  // from "EventSystem"
 
     static void describe(FieldList<ResultPageOnlineMulti_KVR>& f);
@@ -96,8 +96,7 @@ private:
     // The completion check of the master: every human car of the manager finished.
     bool everyHumanCarFinished() const;
     void showFirstTrackChoice();
-    Ref<OnlineResult_KVR> addRow(int rank, const std::string& name, const std::string& time,
-                                 const std::string& points);
+    Ref<OnlineResult_KVR> addRow(int rank, const std::string& name, const std::string& time, const std::string& points);
     void playStamp(const Ref<objStamp>& stamp) const;
 
     bool online_ = false;  // the stored game mode is the online one

@@ -411,5 +411,44 @@ TEST(OnlineRace, TheNewRaceLoadsTheMastersChoiceForTheRoomAndStartsWhenEveryoneH
     EXPECT_EQ(listNames(*race.gameManager()), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
+TEST(OnlineRace, TheMastersCpuCarsAreKnownByTheirAnnouncementAndStoppedOnlyWhereTheyAreCopies) {
+    OnlineRaceWorld race;
+    TestClient* mia = nullptr;
+    ASSERT_NO_FATAL_FAILURE(joinMiasRace(race, mia));
+    race.makeCar(*mia, race.client().playerNumber(mia->net.localActor()));
+    // Mia's game adds a CPU car in slot 3 and tells the others which view it is.
+    auto start = race.startPosition(2);
+    const net::NetView cpu = mia->net.instantiate(test::kNetCar, start->transform().position(),
+                                                  start->transform().rotation());
+    mia->net.rpc(2, "carUsingAI", net::CallTarget::Others, {std::to_string(cpu.id), std::string("3")});
+    ASSERT_TRUE(race.until([&] { return race.gameManager()->b_initDone; })) << race.world.errors();
+
+    EXPECT_EQ(race.carNames(true), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(race.carNames(false), (std::vector<std::string>{"1", "2"}));
+    CarController* copy = race.gameManager()->list_Cars[2].get();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->get<CarAI>()->enabled());
+    EXPECT_EQ(race.roster().HowManyCarsInCurrentRace, 3);
+
+    // A copy stops when another client saw it finish; Ben's own car is no CPU car to stop.
+    mia->net.rpc(2, "StopAIOtherPlayers", net::CallTarget::Others, {std::string("2")});
+    mia->net.rpc(2, "StopAIOtherPlayers", net::CallTarget::Others, {std::string("3")});
+    ASSERT_TRUE(race.until([&] { return copy->raceIsFinished; }));
+    EXPECT_FALSE(race.manager()->carOf("Ben")->raceIsFinished);
+}
+
+TEST(OnlineRace, ACpuCarTheMasterSimulatesFinishesOnlyInItsOwnRace) {
+    OnlineRaceWorld race;
+    TestClient* ben = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTwoPlayerRace(race, ben));
+    CarController* cpu = race.gameManager()->list_Cars[2].get();
+    ASSERT_NE(cpu, nullptr);
+    // Ben's copy of the car, a prediction ahead, crossed the line first.
+    ben->net.rpc(2, "StopAIOtherPlayers", net::CallTarget::Others, {std::string("3")});
+    race.loopback.settle();
+    race.world.frames(5);
+    EXPECT_FALSE(cpu->raceIsFinished) << "the master's own car races on to the line";
+}
+
 }  // namespace
 }  // namespace tarmac

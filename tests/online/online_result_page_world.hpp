@@ -9,7 +9,7 @@
 
 #include "online/car_list_qxn_kvr.hpp"
 #include "online/game_manager_kvr_tessel.hpp"
-#include "online/online_result_kvr.hpp"
+#include "online/online_result_rows.hpp"
 #include "online/result_page_online_multi_kvr.hpp"
 #include "platform/ui/button.hpp"
 #include "race_kit/race_kit_world.hpp"
@@ -20,15 +20,6 @@ using race_kit_test::RaceKitWorld;
 
 inline constexpr std::string_view kBoard = "RaceKit/Canvas_MainMenu/Page14/Result_Online";
 inline constexpr std::string_view kLocalNickname = "Ana";
-
-// One row as the player reads it.
-struct Row {
-    std::string rank, name, time, points;
-    friend bool operator==(const Row&, const Row&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Row& r) {
-        return out << "[" << r.rank << " | " << r.name << " | " << r.time << " | " << r.points << "]";
-    }
-};
 
 class OnlineResultPageWorld : public RaceKitWorld {
 public:
@@ -41,7 +32,6 @@ public:
             return ::testing::AssertionFailure() << errors();
         frames(2);
         if (!carListQXN_KVR::instance) scene().create("carListQXN_KVR").add<carListQXN_KVR>();
-        if (!scene().find("GM_Tessel")) scene().create("GM_Tessel").add<GameManager_KVR_Tessel>();
         frames(1);
         carListQXN_KVR::instance->playerNameThisComputer = std::string(kLocalNickname);
         // As the manager does at the local player's finish.
@@ -63,20 +53,7 @@ public:
         return component<ui::Button>(std::string(kBoard) + "/" + std::string(below));
     }
 
-    // The rows under the board's row container that are not on their way out, top down.
-    std::vector<Row> rows() const {
-        std::vector<Row> out;
-        const SceneObject* container = at(std::string(kBoard) + "/Grp_Score/Rows_Area/Grp_Rows");
-        if (!container) return out;
-        for (const auto& child : container->children()) {
-            if (child->destroyPending()) continue;
-            const auto* row = child->get<OnlineResult_KVR>();
-            if (!row) continue;
-            auto text = [](const Ref<ui::Text>& t) { return t ? t->text : std::string("<none>"); };
-            out.push_back({text(row->txtPos), text(row->txtName), text(row->txtTime), text(row->txtPoints)});
-        }
-        return out;
-    }
+    std::vector<Row> rows() const { return page() ? rowsOf(*page()) : std::vector<Row>{}; }
 
     // The race is set up with these human cars (their finishes announced or not) on the master.
     void humanCars(const std::vector<std::string>& nicknames, const std::vector<bool>& finished, bool master = true) {

@@ -1,12 +1,14 @@
 // The online result page through the real renderer at 1280 x 720: the race's rows under the
 // column heads with the own-finish stamp and the waiting notice, then the master's totals
-// with the focused next-track button beside the leave button. Skipped without a window.
+// with the focused next-track button beside the leave button, and the master's choice of the
+// next track. Skipped without a window.
 // When TARMAC_RACE_KIT_SHOTS names a folder, the pictures are also kept there to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "online/inventory_online_tracks.hpp"
 #include "online/online_result_page_world.hpp"
 #include "platform/render/renderer.hpp"
 #include "support/picture.hpp"
@@ -26,6 +28,11 @@ constexpr Box rowPoints(int row) { return {1000, 220 + 40 * row, 1150, 260 + 40 
 constexpr Box kBelowRows{130, 360, 1150, 520};
 constexpr Box kWaiting{300, 554, 980, 594};
 constexpr Box kLeftButton{420, 548, 440, 598}, kRightButton{840, 548, 860, 598};
+// The track choice: its head, the picture, the name and the choice buttons' left edges.
+constexpr Box kNextTrackHead{560, 180, 720, 210};
+constexpr Box kTrackPicture{520, 236, 760, 396};
+constexpr Box kTrackName{480, 402, 800, 440};
+constexpr Box kPreviousButton{457, 460, 467, 510}, kNextButton{857, 460, 867, 510};
 
 class ResultPagePicture : public ::testing::Test {
 protected:
@@ -91,6 +98,29 @@ TEST_F(ResultPagePicture, TheMastersTotalsWithTheFocusedNextTrackButton) {
     EXPECT_GT(next.x, 180) << "the next-track button has the focus (amber)";
     EXPECT_LT(next.z, 80);
     EXPECT_GT(leave.z, leave.x) << "the leave button is not focused (blue)";
+}
+
+TEST_F(ResultPagePicture, TheMastersTrackChoiceShowsThePictureTheNameAndTheFocusedNextButton) {
+    carListQXN_KVR::instance->inventoryOnlineTracks =
+        world.templates().find("OnlineTracks")->get<inventoryOnlineTracks>();
+    world.humanCars({std::string(kLocalNickname)}, {true});
+    world.frames(2);
+    world.button("btnScore")->press();
+    world.button("btnAccessNewTrack")->press();
+    world.onlineManager()->UpdateSelectedTrack(1);  // as the master's choice arrives
+    world.seconds(0.5);
+    ASSERT_EQ(world.selectedName(), "btnNextTrack");
+    const test::Picture pic = shoot("online_result_track_choice");
+    ASSERT_FALSE(pic.rgb.empty());
+    EXPECT_GT(amber(pic, kNextTrackHead), 100) << "the head";
+    const Vec3 picture = pic.average(kTrackPicture.x0, kTrackPicture.y0, kTrackPicture.x1, kTrackPicture.y1);
+    EXPECT_GT(picture.x + picture.y + picture.z, 3 * 60.0f) << "the track's picture is lighter than the board";
+    EXPECT_GT(white(pic, kTrackName), 100) << "the track's name";
+    const Vec3 next = pic.average(kNextButton.x0, kNextButton.y0, kNextButton.x1, kNextButton.y1),
+               previous = pic.average(kPreviousButton.x0, kPreviousButton.y0, kPreviousButton.x1, kPreviousButton.y1);
+    EXPECT_GT(next.x, 180) << "the next button has the focus (amber)";
+    EXPECT_GT(previous.z, previous.x) << "the previous button is blue";
+    EXPECT_EQ(rowsOf(*world.page()).size(), 0u);
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST_F(ResultPage, FinishRowsAreRankedInTheOrderTheyAreAnnounced) {
     page().KVR_InstantiateOnlineScore("CPU", "01:31:240", " ");
     page().KVR_InstantiateOnlineScore("Ana", "00:59:999", "6");
     world.frames(1);
-    EXPECT_EQ(world.rows(), (std::vector<Row>{{"1", "Bo", "01:30:005", "10"},
-                                              {"2", "CPU", "01:31:240", " "},
-                                              {"3", "Ana", "00:59:999", "6"}}));
+    EXPECT_EQ(world.rows(),
+              (std::vector<Row>{
+                  {"1", "Bo", "01:30:005", "10"}, {"2", "CPU", "01:31:240", " "}, {"3", "Ana", "00:59:999", "6"}}));
     EXPECT_EQ(page()._counter, 3);
     EXPECT_EQ(page()._OnlineResultList.size(), 3u);
 }
@@ -182,6 +182,7 @@ TEST_F(ResultPage, AnotherClientShowsTheLeaveButtonThenWatchesTheTrackChoice) {
     EXPECT_FALSE(world.boardShows("Txt_Waiting"));
     EXPECT_TRUE(world.boardShows("Stamp_02"));
     EXPECT_FALSE(world.boardShows("btnScore"));
+    EXPECT_EQ(world.selectedName(), "btnLeaveGame") << "reachable by the keyboard";
 
     page().TrackSelectionAllClientExceptMaster();
     world.frames(1);
