@@ -2,22 +2,24 @@
 // shipped track headless, its state is streamed at the serialization rate through a delay,
 // and a copy of the same car on the same track, driven only by the replication, is compared
 // with the owner at every physics step. Prints the copy's position error (mean, 95th
-// percentile, largest) in car lengths, the error of simply showing the last state received
+// percentile, largest) in car lengths and its rotation error in degrees, the error of simply showing the last state received
 // (what the extrapolation and the prediction save), and the bytes one replicated car costs per
 // second on the wire, measured through the room server over loopback.
 //
-//   net_replication_quality [--seconds S] [--delay-ms D] [--rate R] [--seed N] [TRACK...]
+//   net_replication_quality [--seconds S] [--delay-ms D] [--rate R] [--drop P] [--seed N] [TRACK...]
 //
-// Defaults: 60 s of racing, 100 ms delay, 12 states a second, Speedway (fast) and Hairpins
-// (twisty). The owner's race and the copy's race run one after the other in two games with the
+// Defaults: 60 s of racing, 100 ms delay, 12 states a second, no loss (--drop 0.1 loses a
+// tenth of the states, drawn from the seed), Speedway (fast) and Hairpins (twisty). The owner's race and the copy's race run one after the other in two games with the
 // same seed, so the copy's track, grid and start are the owner's; the delay queue runs on the
 // games' own clock (a state written at the end of frame k reaches the copy at the start of the
 // first frame that begins at least D later), so the figures do not depend on this machine.
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ struct Options {
     double seconds = 60;
     double delayMs = 100;
     int rate = 12;
+    double drop = 0;  // share of the states lost on the way
     std::uint64_t seed = 3;
     std::vector<std::string> tracks;
 };
@@ -116,8 +119,8 @@ struct Message {
 // The copy's race: the same car on the same grid, its drive left to the replication, fed the
 // owner's states at the rate through the delay. Errors per frame, from the first reception.
 bool followTheOwner(const std::string& track, const Options& o, const std::vector<net::CarState>& owner,
-                    std::vector<double>& copyError, std::vector<double>& lastStateError, int& jumps,
-                    std::string& problem) {
+                    std::vector<double>& copyError, std::vector<double>& lastStateError,
+                    std::vector<double>& headingError, int& jumps, std::string& problem) {
     race_bench::ScratchDir dir;
     race_bench::RaceWorld world(dir.path(), o.seed);
     if (!world.load(setupFor(track, o)) || !world.runToStart()) {
@@ -143,6 +146,8 @@ bool followTheOwner(const std::string& track, const Options& o, const std::vecto
     const double h = race_bench::kStep;
     const double delay = o.delayMs / 1000.0;
     std::deque<Message> inFlight;
+    std::mt19937_64 loss(o.seed);
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
     int nextTick = 0;
     bool heard = false;
     Vec3 lastReceived{0};
@@ -152,7 +157,7 @@ bool followTheOwner(const std::string& track, const Options& o, const std::vecto
         if (k > 0 && frameStart + 1e-9 >= static_cast<double>(nextTick) / o.rate) {
             net::StreamWriter out;
             net::write(out, owner[k - 1]);
-            inFlight.push_back({frameStart, out.bytes(), owner[k - 1]});
+            if (draw(loss) >= o.drop) inFlight.push_back({frameStart, out.bytes(), owner[k - 1]});
             while (static_cast<double>(nextTick) / o.rate <= frameStart + 1e-9) ++nextTick;
         }
         while (!inFlight.empty() && inFlight.front().sentTime + delay <= frameStart + 1e-9) {
@@ -168,6 +173,8 @@ bool followTheOwner(const std::string& track, const Options& o, const std::vecto
         world.engine.frame();
         if (!heard) continue;
         copyError.push_back(glm::distance(car->rb->position(), owner[k].position));
+        const float dot = std::min(1.0f, std::abs(glm::dot(car->rb->rotation(), owner[k].rotation)));
+        headingError.push_back(glm::degrees(2.0 * std::acos(static_cast<double>(dot))));
         lastStateError.push_back(glm::distance(lastReceived, owner[k].position));
     }
     return true;
@@ -253,6 +260,7 @@ Options parse(int argc, char** argv) {
         if (a == "--seconds") o.seconds = std::atof(next());
         else if (a == "--delay-ms") o.delayMs = std::atof(next());
         else if (a == "--rate") o.rate = std::max(1, std::atoi(next()));
+        else if (a == "--drop") o.drop = std::clamp(std::atof(next()), 0.0, 1.0);
         else if (a == "--seed") o.seed = std::strtoull(next(), nullptr, 10);
         else o.tracks.push_back(a);
     }
@@ -266,32 +274,34 @@ Options parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     using namespace tarmac;
     const Options o = parse(argc, argv);
-    fmt::print("replication of one CPU-driven car: {} states/s, {:.0f} ms delay, {:.0f} s of racing, seed {}\n",
-               o.rate, o.delayMs, o.seconds, o.seed);
-    fmt::print("errors in car lengths; speed: the owner's mean, car lengths a second; jumps: states the copy jumped to\n");
-    fmt::print("{:<10} {:>7} {:>11} {:>11} {:>11}   {:>11} {:>11}   {:>6} {:>6}\n", "track", "length", "mean", "p95", "max",
-               "last mean", "last p95", "speed", "jumps");
+    fmt::print("replication of one CPU-driven car: {} states/s, {:.0f} ms delay, {:.0f} % lost, {:.0f} s of racing, seed {}\n",
+               o.rate, o.delayMs, o.drop * 100, o.seconds, o.seed);
+    fmt::print("position errors in car lengths; speed: the owner's mean, car lengths a second; jumps: states the copy\n"
+               "jumped to; turn: the copy's rotation error in degrees, mean and 95th percentile\n");
+    fmt::print("{:<10} {:>7} {:>11} {:>11} {:>11}   {:>11} {:>11}   {:>6} {:>6}   {:>5} {:>5}\n", "track", "length", "mean",
+               "p95", "max", "last mean", "last p95", "speed", "jumps", "turn", "p95");
     int failures = 0;
     for (const std::string& track : o.tracks) {
         std::vector<net::CarState> owner;
         float length = 0;
         std::string problem;
-        std::vector<double> copyError, lastError;
+        std::vector<double> copyError, lastError, headingError;
         int jumps = 0;
         if (!raceTheOwner(track, o, owner, length, problem) ||
-            !followTheOwner(track, o, owner, copyError, lastError, jumps, problem) || length <= 0) {
+            !followTheOwner(track, o, owner, copyError, lastError, headingError, jumps, problem) || length <= 0) {
             fmt::print("{:<10} could not be measured: {}\n", track, problem.empty() ? "no car length" : problem);
             ++failures;
             continue;
         }
         for (double& e : copyError) e /= length;
         for (double& e : lastError) e /= length;
-        const Stats copy = statsOf(copyError), last = statsOf(lastError);
+        const Stats copy = statsOf(copyError), last = statsOf(lastError), heading = statsOf(headingError);
         double speed = 0;
         for (const net::CarState& st : owner) speed += glm::length(st.velocity);
         speed /= static_cast<double>(owner.size()) * length;
-        fmt::print("{:<10} {:>7.2f} {:>11.3f} {:>11.3f} {:>11.3f}   {:>11.3f} {:>11.3f}   {:>6.2f} {:>6}\n", track, length,
-                   copy.mean, copy.p95, copy.max, last.mean, last.p95, speed, jumps);
+        fmt::print("{:<10} {:>7.2f} {:>11.3f} {:>11.3f} {:>11.3f}   {:>11.3f} {:>11.3f}   {:>6.2f} {:>6}   {:>5.1f} {:>5.1f}\n",
+                   track, length, copy.mean, copy.p95, copy.max, last.mean, last.p95, speed, jumps, heading.mean,
+                   heading.p95);
     }
     fmt::print("(\"last\": showing the last state received, without extrapolation, prediction or steering)\n");
 

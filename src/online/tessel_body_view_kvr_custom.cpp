@@ -36,12 +36,18 @@ Quat turnTowards(Quat from, Quat to, float maxDegrees) {
     return glm::normalize(glm::slerp(from, to, maxDegrees / angle));
 }
 
-// The turn a body spinning at `angularVelocity` (radians per second, world axes) makes in
-// `seconds`.
-Quat spinOver(Vec3 angularVelocity, float seconds) {
-    const float rate = glm::length(angularVelocity);
-    if (rate == 0.0f || seconds == 0.0f) return Quat{1, 0, 0, 0};
-    return glm::angleAxis(rate * seconds, angularVelocity / rate);
+// The turn the wanted rotation is carried on by over the lag: the rotation by the Euler angles
+// angular velocity x lag. The angular velocity is in radians per second and Euler angles are
+// degrees, so this carries the rotation on by a 57th of the body's spin: the drive step turns
+// a car by moving its rotation, which its angular velocity does not show (on a twisty track the
+// streamed spin does not follow the heading at all), and carrying the rotation on by the full
+// spin made the copies' rotation and position errors larger (bench/net).
+Quat spinOver(Vec3 angularVelocity, float seconds) { return quatFromEuler(angularVelocity * seconds); }
+
+bool isUnder(const SceneObject& object, const SceneObject& ancestor) {
+    for (const SceneObject* o = object.parent(); o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
 }
 
 void place(const Ref<SceneObject>& marker, Vec3 position, Quat rotation) {
@@ -92,9 +98,10 @@ void TesselBodyView_KVR_Custom::Start() {
         session->client().setSendRate(currentSendRate);
         session->client().setSerializationRate(currentSendRate);
     }
-    // The markers show world poses: off the car, so they do not ride along with it.
+    // The markers show world poses: taken off the car, so they do not ride along with it.
+    const SceneObject* car = object().parent();
     for (const Ref<SceneObject>* marker : {&Ghost, &CubeWantedPoos})
-        if (*marker) (*marker)->setParent(nullptr, true);
+        if (*marker && car && isUnder(**marker, *car)) (*marker)->setParent(nullptr, true);
 }
 
 int TesselBodyView_KVR_Custom::serializationRate() const {

@@ -211,8 +211,10 @@ void CarController::Start() {
     if (carAI && carAI->enabled()) b_AutoAcceleration = true;
     if (!carPathFollow) carPathFollow = get<CarPathFollow>();
 
+    // The last "Tessel" that carries a replication wins; one without it provides none.
     forEachDescendant(object(), [&](SceneObject& o) {
-        if (o.name() == "Tessel") objTesselManager = o.get<TesselBodyView_KVR_Custom>();
+        if (o.name() != "Tessel") return;
+        if (auto* replication = o.get<TesselBodyView_KVR_Custom>()) objTesselManager = replication;
     });
 
     InitCarAudioSource();

@@ -18,8 +18,6 @@
 namespace tarmac::test {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // A world without sound, input or interface, in online mode, with a stand-in car: a box body
 // that does not fall (the ground plays no part here) and its networked child "Tessel".
 class CopyOfACar : public ::testing::Test, public World {
@@ -119,19 +117,25 @@ TEST_F(CopyOfACar, TheWantedPoseRunsAheadByTheLagAndSeventyMilliseconds) {
     EXPECT_EQ(body().velocity(), Vec3(20, 0, 0)) << "the copy takes the owner's velocity";
 }
 
-TEST_F(CopyOfACar, TheWantedRotationTurnsByTheAngularVelocityOverTheLagInRadians) {
+TEST_F(CopyOfACar, TheWantedRotationTurnsOnByTheAngularVelocityOverTheLagAsEulerAngles) {
     auto& view = makeCar({0, 0, 0});
-    // A quarter turn a second about y for half a second: 45 degrees ahead of the received yaw.
-    receive(view, {.position = {0, 0, 0}, .rotation = quatFromEuler({0, 10, 0}), .angularVelocity = {0, kPi / 2, 0}},
-            0.5);
-    EXPECT_NEAR(yawOf(view.m_NetworkWantedRot), 55, 1e-2f);
-    EXPECT_NEAR(yawOf(view.m_NetworkRotation), 55, 1e-2f);
-    EXPECT_NEAR(view.m_Angle, 55, 1e-2f);
-    EXPECT_NEAR(body().angularVelocity().y, kPi / 2, 1e-5f);
+    // Rolled 30 degrees, spinning 20 about y for half a second: a turn of 10 about the world's
+    // y, taken before the received rotation.
+    const Quat rolled = quatFromEuler({0, 0, 30});
+    receive(view, {.position = {0, 0, 0}, .rotation = rolled, .angularVelocity = {0, 20, 0}}, 0.5);
+    const Quat expected = quatFromEuler({0, 10, 0}) * rolled;
+    for (const Quat got : {view.m_NetworkWantedRot, view.m_NetworkRotation})
+        EXPECT_NEAR(std::abs(glm::dot(got, expected)), 1, 1e-6f) << "got " << got.x << " " << got.y << " " << got.z
+                                                                  << " " << got.w;
+    EXPECT_NEAR(view.m_Angle, glm::degrees(2 * std::acos(std::abs(expected.w))), 1e-2f);
+    EXPECT_EQ(body().angularVelocity(), Vec3(0, 20, 0)) << "the copy takes the owner's spin";
 }
 
 TEST_F(CopyOfACar, NothingIsSteeredBeforeTheFirstStateNorAfterAShortOrEmptyOne) {
     auto& view = makeCar({1, 0, 0}, quatFromEuler({0, 20, 0}));
+    // Gaps left in the scene data would pull the copy towards the zero pose.
+    view.m_Distance = 1;
+    view.m_Angle = 30;
     frames(3);
     EXPECT_FALSE(view.hasReceived());
     EXPECT_NEAR(body().position().x, 1, 1e-5f) << "no pose yet: the zero pose is not one";
@@ -149,10 +153,13 @@ TEST_F(CopyOfACar, NothingIsSteeredBeforeTheFirstStateNorAfterAShortOrEmptyOne) 
     EXPECT_NEAR(yawOf(body().rotation()), 20, 1e-3f);
 }
 
-TEST_F(CopyOfACar, TheMarkersShowTheExtrapolatedAndTheWantedPose) {
+TEST_F(CopyOfACar, TheMarkersLeaveTheCarAndShowTheExtrapolatedAndTheWantedPose) {
     auto& view = makeCar({0, 0, 0});
-    view.Ghost = Ref<SceneObject>(scene().create("Ghost"));
+    SceneObject& car = *view.object().parent();
+    view.Ghost = Ref<SceneObject>(scene().create("Ghost", &car));
     view.CubeWantedPoos = Ref<SceneObject>(scene().create("CubeWantedPoos"));
+    frames(1);
+    EXPECT_EQ(view.Ghost->parent(), nullptr) << "a marker on the car would ride along with it";
     receive(view, {.position = {0, 0, 1}, .velocity = {0, 0, 10}}, 0.2);
     EXPECT_NEAR(view.Ghost->transform().position().z, 1 + 2.0f, 1e-4f);
     EXPECT_NEAR(view.CubeWantedPoos->transform().position().z, 1 + 2.7f, 1e-4f);
