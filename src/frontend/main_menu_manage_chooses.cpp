@@ -144,8 +144,12 @@ Sequence MainMenuManageChooses::E_Load_LCD(std::string sceneName) {
     co_await endOfFrame();
     co_await endOfFrame();
     auto load = engine().loadSceneAsync(sceneName);
+    if (!load) co_return;
     // The sequence lasts until the lobby replaces this scene, so a second press is ignored.
-    if (load) co_await until([load] { return load->isDone; });
+    // The condition watches through a plain pointer (`load` keeps the operation alive): GCC 12
+    // destroys a co_await's temporary awaiter twice, which would release a captured owner twice.
+    const SceneLoad* watched = load.get();
+    co_await until([watched] { return watched->isDone; });
 }
 
 }  // namespace tarmac

@@ -152,7 +152,10 @@ inline EndOfFrameWait endOfFrame() { return {}; }
 inline SecondsWait seconds(double s) { return {s, false}; }
 // Resume once this many seconds of real time (unscaled) have passed.
 inline SecondsWait realSeconds(double s) { return {s, true}; }
-// Resume once `condition()` is true; checked once per frame, and at once.
+// Resume once `condition()` is true; checked once per frame, and at once. A condition captures
+// only what is trivially destroyed (`this`, references, plain pointers): GCC 12 destroys the
+// temporary awaiter of a co_await twice, so a captured shared_ptr or string would be released
+// twice.
 template <class F>
 ConditionWait<F> until(F condition) {
     return {std::move(condition), true};
