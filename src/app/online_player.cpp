@@ -6,6 +6,7 @@
 
 #include "app/online_autopilot.hpp"
 #include "app/online_row_recorder.hpp"
+#include "app/online_session_watch.hpp"
 #include "app/race_run.hpp"
 #include "online/car_list_qxn_kvr.hpp"
 #include "online/game_manager_kvr_tessel.hpp"
@@ -92,6 +93,9 @@ bool OnlinePlayer::lobbyStep() {
                 fail(std::string("the build holds no lobby scene \"") + kLobbyScene + "\"");
                 return false;
             }
+            // Kept through the scene loads: it hears why a session ends as the race scene goes.
+            watch_ = &engine.scene().create("OnlineSessionWatch").add<OnlineSessionWatch>();
+            watch_->object().dontDestroyOnLoad();
             phase_ = Phase::Login;
             waitFor("the lobby panel");
             return true;
@@ -221,7 +225,8 @@ bool OnlinePlayer::raceStep() {
     // ended early. The race manager clears the ready flag as it loads the lobby.
     if (race_ > 0 && scene == kLobbyScene) {
         if (++lobbyFrames_ < kLobbySettleFrames) return true;
-        progress("back in the lobby: the online session ended");
+        const std::string why = watch_ ? watch_->why() : std::string();
+        progress("back in the lobby: the online session ended" + (why.empty() ? std::string() : " (" + why + ")"));
         report_.end = SessionEnd::BackInLobby;
         phase_ = Phase::Done;
         return false;
@@ -239,6 +244,7 @@ bool OnlinePlayer::raceStep() {
             applyLaps(engine, laps);
             engine.scene().create("OnlineAutopilot").add<OnlineAutopilot>();
             recorder_ = &engine.scene().create("OnlineRowRecorder").add<OnlineRowRecorder>();
+            if (watch_) watch_->reset();
             raceStarted_ = false;
             pageStep_ = PageStep::Score;
             if (const inventoryOnlineTracks* tracks = catalogue()) {

@@ -21,6 +21,7 @@ class ResultPageOnlineMulti_KVR;
 namespace tarmac::app {
 
 class OnlineRowRecorder;
+class OnlineSessionWatch;
 
 class OnlinePlayer {
 public:
@@ -81,7 +82,8 @@ private:
     double leavingSince_ = 0;
     std::string lastScene_;
     Ref<GameManager_KVR_Tessel> lastManager_;
-    Ref<OnlineRowRecorder> recorder_;  // in the current race's scene  // the race manager of the last race entered
+    Ref<OnlineRowRecorder> recorder_;  // in the current race's scene
+    Ref<OnlineSessionWatch> watch_;    // for the whole run  // the race manager of the last race entered
 };
 
 }  // namespace tarmac::app
