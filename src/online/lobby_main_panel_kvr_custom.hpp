@@ -51,6 +51,9 @@ class LobbyMainPanel_KVR_Custom : public Component {
     Ref<SceneObject> StartGameButton;        // shown to the master when every player is ready
     Ref<SceneObject> PlayerListEntryTemplate;
     std::string roomName;  // the room this client created
+    // The name the next created room takes (`tarmac online --create ROOM`); empty: "Room " and
+    // a number from 1000 to 9999.
+    std::string requestedRoomName;
     Ref<ui::Text> txtRoomName;
     int HowManyPlayerInARoom = 4;  // replaced at start by the roster's maxPlayerByRoom
     std::string SceneToLoad;       // not read

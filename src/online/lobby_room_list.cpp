@@ -13,7 +13,7 @@ namespace tarmac {
 void LobbyMainPanel_KVR_Custom::OnCreateRoomButtonClicked() {
     net::NetSession* s = session();
     if (!s) return;
-    roomName = "Room " + std::to_string(lobby::nameNumber());
+    roomName = requestedRoomName.empty() ? "Room " + std::to_string(lobby::nameNumber()) : requestedRoomName;
     net::RoomOptions options;
     options.maxPlayers = std::clamp(HowManyPlayerInARoom, 0, 255);  // the service keeps it in a byte
     s->client().createRoom(roomName, options);

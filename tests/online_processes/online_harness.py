@@ -9,6 +9,7 @@ import re
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -129,9 +130,13 @@ class Session:
     def __enter__(self):
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, kind, value, trace):
         for p in self.processes:
             p.kill()
+        if kind is not None:
+            # A failed case shows what every process said.
+            for p in self.processes:
+                print(f"---- {p.name} (status {p.proc.returncode}):\n{p._text()}", file=sys.stderr)
         if self._temp:
             self._temp.cleanup()
 

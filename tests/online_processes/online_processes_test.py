@@ -17,6 +17,10 @@ from online_harness import Deadline, HarnessError, Session, free_udp_port  # noq
 # Two tracks on which a lap takes every car about a minute (the shortest, with the closest fields).
 TRACKS = ["Speedway", "Duskport"]
 RACE_ARGS = ["--laps", "1"]
+# Real-time races: a one-race case takes about 75 s (the room's 5 s countdown, the race's 4 s
+# countdown, a lap of about a minute for the last car); the two-race championship twice that.
+ONE_RACE_SECONDS = 110
+CHAMPIONSHIP_SECONDS = 200
 
 
 def check(condition, message):
@@ -25,8 +29,9 @@ def check(condition, message):
 
 
 def score_table(content):
+    """The roster template's points table (its "//" comment lines left out)."""
     with open(os.path.join(content, "templates", "online", "OnlineRoster.json")) as f:
-        roster = json.load(f)
+        roster = json.loads("".join(line for line in f if not line.lstrip().startswith("//")))
 
     def find(node):
         if isinstance(node, dict):
@@ -112,7 +117,7 @@ def championship(build, content):
     and every car finished."""
     table = score_table(content)
     with Session(build) as s:
-        deadline = Deadline(115)
+        deadline = Deadline(CHAMPIONSHIP_SECONDS)
         s.start_server(deadline)
         players = start_room(s, "A", ["B", "C"],
                              ["--players", "3", "--races", "2", "--tracks", ",".join(TRACKS), *RACE_ARGS],
@@ -150,7 +155,7 @@ def client_killed(build, content):
     """A player killed during the race: the others finish, and the master's result page goes on
     without waiting for him."""
     with Session(build) as s:
-        deadline = Deadline(110)
+        deadline = Deadline(ONE_RACE_SECONDS)
         s.start_server(deadline)
         a, b, c = start_room(s, "A", ["B", "C"], ["--players", "3", "--tracks", TRACKS[0], *RACE_ARGS], RACE_ARGS,
                              deadline)
@@ -170,7 +175,7 @@ def master_killed(build, content):
     """The master killed during the race: every other player is back in the lobby scene with its
     ready flag cleared."""
     with Session(build) as s:
-        deadline = Deadline(100)
+        deadline = Deadline(ONE_RACE_SECONDS)
         s.start_server(deadline)
         a, b, c = start_room(s, "A", ["B", "C"], ["--players", "3", "--tracks", TRACKS[0], *RACE_ARGS], RACE_ARGS,
                              deadline)
@@ -191,7 +196,7 @@ def lossy_link(build, content):
     finish order on every player."""
     faults = ["--loss", "10", "--delay", "150"]
     with Session(build) as s:
-        deadline = Deadline(110)
+        deadline = Deadline(ONE_RACE_SECONDS)
         s.start_server(deadline)
         players = start_room(s, "A", ["B"], ["--players", "2", "--tracks", TRACKS[0], *RACE_ARGS, *faults],
                              [*RACE_ARGS, *faults], deadline)
