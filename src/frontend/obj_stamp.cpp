@@ -27,17 +27,6 @@ void objStamp::AP_LogoAnimation() {
     startSequence("I_LogoAnimation", I_LogoAnimation());
 }
 
-namespace {
-
-// Moves `from` towards `to` by at most `maxDistance`, landing exactly on it when within reach.
-Vec3 moveTowards(Vec3 from, Vec3 to, float maxDistance) {
-    const Vec3 d = to - from;
-    const float length = glm::length(d);
-    if (length <= maxDistance || length == 0.0f) return to;
-    return from + d / length * maxDistance;
-}
-
-}  // namespace
 
 Sequence objStamp::I_LogoAnimation() {
     if (b_WaitBeforMoving) co_await seconds(0.25);

@@ -15,14 +15,6 @@ namespace tarmac {
 
 namespace {
 
-// Moves `from` towards `to` by at most `maxDistance`, landing on it when within reach.
-Vec3 stepTowards(Vec3 from, Vec3 to, float maxDistance) {
-    const Vec3 gap = to - from;
-    const float length = glm::length(gap);
-    if (length <= maxDistance || length == 0.0f) return to;
-    return from + gap / length * maxDistance;
-}
-
 // Unsigned angle in degrees between two unit rotations.
 float angleBetween(Quat a, Quat b) {
     const float d = std::min(1.0f, std::abs(glm::dot(a, b)));
@@ -171,7 +163,7 @@ void TesselBodyView_KVR_Custom::FixedUpdate() {
     if (rate <= 0) return;
     Rigidbody& body = *m_Body;
     const float perRate = 1.0f / static_cast<float>(rate);
-    body.movePosition(stepTowards(body.position(), m_NetworkWantedPos, m_Distance * speedTransition * perRate));
+    body.movePosition(moveTowards(body.position(), m_NetworkWantedPos, m_Distance * speedTransition * perRate));
     body.moveRotation(turnTowards(body.rotation(), m_NetworkWantedRot, m_Angle * speedTransitionRotation * perRate));
 }
 

@@ -64,4 +64,11 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+Vec3 moveTowards(Vec3 from, Vec3 to, float maxDistance) {
+    const Vec3 gap = to - from;
+    const float length = glm::length(gap);
+    if (length <= maxDistance || length == 0.0f) return to;
+    return from + gap / length * maxDistance;
+}
+
 }  // namespace tarmac

@@ -34,5 +34,7 @@ inline float moveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
+// The same for a point: moves `from` towards `to` by at most `maxDistance`.
+Vec3 moveTowards(Vec3 from, Vec3 to, float maxDistance);
 
 }  // namespace tarmac
