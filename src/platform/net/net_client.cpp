@@ -428,7 +428,7 @@ bool NetClient::connect(const ClientSettings& settings, const std::string& nickn
         return false;
     }
     m.peer = enet_host_connect(m.host.get(), &target, kChannelCount, kProtocolVersion);
-    enet_peer_timeout(m.peer, 0, settings.timeoutMs, settings.timeoutMs);
+    enet_peer_timeout(m.peer, kResendLimit, settings.timeoutMs, std::max(settings.timeoutMs, kGiveUpMs));
     m.state = ConnectionState::Connecting;
     m.clock = ClockSync{};
     m.clockRequests = 0;
