@@ -1,5 +1,6 @@
 #include "server/server.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -70,7 +71,7 @@ struct Server::Impl {
             const ClientId id = nextId++;
             event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
             peers[id] = event.peer;
-            enet_peer_timeout(event.peer, 0, options.peerTimeoutMs, options.peerTimeoutMs);
+            enet_peer_timeout(event.peer, net::kResendLimit, options.peerTimeoutMs, std::max(options.peerTimeoutMs, net::kGiveUpMs));
             log.info(fmt::format("connection {} from {}", id, addressText(event.peer->address)));
             core.connect(id, event.data, now());
             break;

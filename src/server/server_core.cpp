@@ -117,10 +117,15 @@ bool ServerCore::takeToken(Client& c, std::uint32_t nowMs) {
     return true;
 }
 
-void ServerCore::refuse(Client& c, const std::string& why, std::uint32_t nowMs) {
+void ServerCore::drop(Client& c, const std::string& why) {
     ++stats_.dropped;
     if (c.kicked) return;
     log_.warning(fmt::format("dropped from client {}{}: {}", c.id, c.actor ? fmt::format(" (actor {})", c.actor) : "", why));
+}
+
+void ServerCore::refuse(Client& c, const std::string& why, std::uint32_t nowMs) {
+    drop(c, why);
+    if (c.kicked) return;
     const double seconds = static_cast<std::uint32_t>(nowMs - c.strikesAt) / 1000.0;
     c.strikesAt = nowMs;
     c.strikes = std::max(0.0, c.strikes - seconds) + 1;
@@ -172,10 +177,11 @@ void ServerCore::handleStream(Client& c, std::span<const std::uint8_t> bytes, st
     if (!room) return refuse(c, "stream outside a room", nowMs);
     const RoomView* view = room->view(packet->view);
     const int owner = view ? view->owner : (packet->view < kViewsPerActor ? room->master : -1);
+    // Streams are unreliable and creations reliable: on a lossy link the first states of a new
+    // view (or the last of one a level load ended) arrive when the server knows no such view.
+    if (owner < 0) return drop(c, fmt::format("stream for view {}, which does not exist", packet->view));
     if (owner != c.actor)
-        return refuse(c, owner < 0 ? fmt::format("stream for view {}, which does not exist", packet->view)
-                                   : fmt::format("stream for view {}, which actor {} owns", packet->view, owner),
-                      nowMs);
+        return refuse(c, fmt::format("stream for view {}, which actor {} owns", packet->view, owner), nowMs);
     Outgoing out{net::kStreamChannel, std::make_shared<const net::Bytes>(bytes.begin(), bytes.end()), {}};
     for (const RoomPlayer& p : room->players)
         if (p.actor != c.actor) out.to.push_back(p.client);

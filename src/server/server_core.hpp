@@ -74,6 +74,9 @@ private:
     Room* roomOf(Client& c);
     bool takeToken(Client& c, std::uint32_t nowMs);
     void refuse(Client& c, const std::string& why, std::uint32_t nowMs);
+    // Drops and logs a message as refuse does, without a strike: for what a sound client sends
+    // too, such as a stream that overtook its view's creation on a lossy link.
+    void drop(Client& c, const std::string& why);
     void fatal(Client& c, const std::string& why);
 
     void handleStream(Client& c, std::span<const std::uint8_t> bytes, std::uint32_t nowMs);

@@ -100,11 +100,12 @@ def harness_kill_on_cue(build, content):
 # ---- The online game ----------------------------------------------------------------------
 
 def unreachable_server(build, content):
-    """Nobody at the address: the login fails, the player says so and ends with status 1."""
+    """Nobody at the address: the login fails at the client's 5 s connection timeout (well
+    before the player's own), the player says so and ends with status 1."""
     with Session(build) as s:
         s.port = free_udp_port()  # no server started on it
         p = s.start_player("A", ["--create", "R"], ["--timeout", "60"])
-        code = p.wait(Deadline(60))
+        code = p.wait(Deadline(25))
         check(code == 1, f"status {code}:\n{p.output()}")
         check(any(f"tarmac online: A: could not reach the room server at {s.address()}" in line
                   for line in p.lines("err")), p.output())

@@ -159,6 +159,20 @@ TEST(ServerChecks, BrokenAndOversizedBytesAreDropped) {
     }
 }
 
+TEST(ServerChecks, StreamsAheadOfTheirViewAreDroppedWithoutCuttingTheSenderOff) {
+    // On a lossy link a car's states (unreliable) overtake its creation (reliable, resent):
+    // however many arrive, the sender stays. Streams for another actor's view still count.
+    for (const bool foreign : {false, true}) {
+        SCOPED_TRACE(foreign ? "another actor's view" : "a view not made yet");
+        Core c;
+        fill(c);
+        const std::uint32_t view = foreign ? 100001 : 300001;
+        for (int i = 0; i < 2 * Limits{}.strikesToDisconnect; ++i) c.raw(3, encodeStream(view, 5, Bytes(52, 0)), kStreamChannel);
+        EXPECT_EQ(c.disconnecting(3), foreign);
+        EXPECT_TRUE(c.streams[1].empty() && c.streams[2].empty());
+    }
+}
+
 TEST(ServerChecks, AFloodIsCutOffAndItsSenderDisconnected) {
     Core c;
     fill(c);

@@ -435,6 +435,7 @@ bool NetClient::connect(const ClientSettings& settings, const std::string& nickn
         return false;
     }
     m.peer = enet_host_connect(m.host.get(), &target, kChannelCount, kProtocolVersion);
+    // A server that never answers is given up at the timeout; once it has, lossy links are borne.
     enet_peer_timeout(m.peer, 0, settings.timeoutMs, settings.timeoutMs);
     m.state = ConnectionState::Connecting;
     m.clock = ClockSync{};
@@ -460,6 +461,7 @@ std::vector<NetEvent> NetClient::poll() {
         while (m.host && enet_host_service(m.host.get(), &e, 0) > 0) {
             switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT: {
+                enet_peer_timeout(m.peer, kResendLimit, m.settings.timeoutMs, std::max(m.settings.timeoutMs, kGiveUpMs));
                 Message hello = kindMessage(Kind::Hello);
                 hello[field::nickname] = m.nickname;
                 hello[field::version] = m.settings.appVersion;

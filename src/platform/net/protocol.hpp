@@ -20,6 +20,15 @@ namespace tarmac::net {
 // A client of another version is refused with a message that says which one is served.
 inline constexpr std::uint32_t kProtocolVersion = 1;
 
+// How ENet gives a peer up (enet_peer_timeout): once its oldest unanswered reliable message is
+// the timeout old (5 s by default) and has been resent until its resend wait is kResendLimit
+// times the first, or kGiveUpMs old in any case. A silent peer is noticed at the timeout; a
+// live peer on a lossy link, whose resends back off, is kept while its messages get through.
+// (With the wait limited to the timeout alone, 10 % loss each way at 150 ms dropped a live
+// client in about one race of four.)
+inline constexpr std::uint32_t kResendLimit = 64;
+inline constexpr std::uint32_t kGiveUpMs = 30000;
+
 using Bytes = std::vector<std::uint8_t>;
 using Message = nlohmann::json;
 
