@@ -242,6 +242,10 @@ void GameManager_KVR_Tessel::handCarsToRaceSession() {
             hide(lapCounter->Txt_P2);
             hide(lapCounter->Txt_P2_Lap);
             hide(lapCounter->Txt_Timer);
+            // The clock's own backdrop goes with it, or the race view keeps an empty box.
+            if (lapCounter->Txt_Timer)
+                if (SceneObject* panel = lapCounter->Txt_Timer->object().parent(); panel && panel->children().size() == 1)
+                    panel->setActive(false);
         }
     }
     hide(race->Player2Position);

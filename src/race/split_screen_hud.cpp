@@ -2,6 +2,7 @@
 
 #include "race/cam_follow.hpp"
 #include "race/game_manager.hpp"
+#include "race/game_mode.hpp"
 
 namespace tarmac {
 
@@ -24,6 +25,9 @@ void SplitScreenHud::describe(FieldList<SplitScreenHud>& f) {
 void SplitScreenHud::Update() {
     if (arranged_ || !gameManager || !gameManager->b_initDone) return;
     arranged_ = true;
+    // Online every screen has one player: the kit's own layout stands, with what the online
+    // race hid (the race clock) left hidden.
+    if (storedGameMode(engine()) == GameMode::OnlineMultiPlayer) return;
     // The race set-up turns player 2's camera on exactly when two players share the screen.
     const Cam_Follow* second = gameManager->cam_P2.get();
     const bool twoPlayers = second && second->object().activeInHierarchy();

@@ -308,6 +308,10 @@ TEST(OnlineRace, TheLapCounterShowsTheOwnCarsPlaceAndLapWhateverItsGridSlot) {
     EXPECT_EQ(bens->object().name(), "2");
     EXPECT_EQ(race.roster().HowManyCarsInCurrentRace, 2);
     EXPECT_EQ(lapCounter->Txt_P1->text, "2/2") << "before the start: its grid slot of two";
+    // The race clock is not shown online, and neither is its empty backdrop.
+    ASSERT_TRUE(lapCounter->Txt_Timer);
+    EXPECT_FALSE(lapCounter->Txt_Timer->object().activeInHierarchy());
+    EXPECT_FALSE(lapCounter->Txt_Timer->object().parent()->activeSelf());
 
     const std::string before = lapCounter->Txt_P1_Lap->text;
     mias->get<CarPathFollow>()->iLapCounter = 2;
