@@ -6,6 +6,7 @@
 #include "online/online_result_kvr.hpp"
 #include "online/result_page_online_multi_kvr.hpp"
 #include "platform/core/core.hpp"
+#include "platform/net/net_session.hpp"
 #include "platform/ui/text.hpp"
 
 namespace tarmac::app {
@@ -19,7 +20,14 @@ OnlineRow OnlineRowRecorder::rowOf(const OnlineResult_KVR& row) {
     return {std::atoi(textOf(row.txtPos).c_str()), textOf(row.txtName), textOf(row.txtTime), textOf(row.txtPoints)};
 }
 
-void OnlineRowRecorder::Update() {
+void OnlineRowRecorder::Start() {
+    if (auto* session = engine().service<net::NetSession>())
+        session->subscribe(*this, [this](const net::NetEvent& e) {
+            if (std::holds_alternative<net::event::Call>(e)) snapshot();
+        });
+}
+
+void OnlineRowRecorder::snapshot() {
     auto object = scene().find("ResultMultiObjRef");
     const auto* page = object ? object->get<ResultPageOnlineMulti_KVR>() : nullptr;
     if (!page || !page->resultScrollView) return;

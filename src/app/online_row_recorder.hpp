@@ -1,8 +1,8 @@
 #pragma once
-// Reads the finish rows the online result page lists, each frame after the service's news
-// arrived. The first total of the score table removes the race's rows in the frame it arrives,
-// and a lossy link delivers a late finish and the totals in one go: the rows are read from the
-// page's row list in the hook, where those removed this frame are still in place.
+// Reads the finish rows the online result page lists: after every remote call the page acted on,
+// and each frame. The first total of the score table removes the race's rows, and a lossy link
+// delivers a late finish and the totals in one go: reading after each call sees the late row
+// before the total removes it.
 #include <vector>
 
 #include "app/online_report.hpp"
@@ -17,7 +17,8 @@ namespace tarmac::app {
 class OnlineRowRecorder : public Component {
     TARMAC_COMPONENT(OnlineRowRecorder)
 
-    void Update() override;
+    void Start() override;
+    void Update() override { snapshot(); }
 
     // The race's rows in rank order, as many as the page has listed so far.
     const std::vector<OnlineRow>& rows() const { return rows_; }
@@ -25,6 +26,8 @@ class OnlineRowRecorder : public Component {
     static OnlineRow rowOf(const OnlineResult_KVR& row);
 
 private:
+    void snapshot();
+
     std::vector<OnlineRow> rows_;
 };
 

@@ -277,10 +277,16 @@ TEST(RoomService, TheSharedClockAgreesWithinFiveMilliseconds) {
     TestClient& b = net.connect("Bob");
     ASSERT_TRUE(net.until([&] { return a.net.clockSynced() && b.net.clockSynced(); }));
     net.settle(std::chrono::milliseconds(300));  // the first round trips
-    const double server = net.server().now() / 1000.0;
-    EXPECT_NEAR(a.net.time(), server, 0.005);
-    EXPECT_NEAR(b.net.time(), server, 0.005);
-    EXPECT_NEAR(a.net.time(), b.net.time(), 0.005);
+    // The server's clock is read on both sides of the clients', so that a busy machine's pause
+    // between the reads does not count against the clients.
+    const double before = net.server().now() / 1000.0;
+    const double ta = a.net.time(), tb = b.net.time();
+    const double after = net.server().now() / 1000.0;
+    for (const double t : {ta, tb}) {
+        EXPECT_GE(t, before - 0.005);
+        EXPECT_LE(t, after + 0.005);
+    }
+    EXPECT_NEAR(ta, tb, 0.005 + (after - before));
 }
 
 TEST(RoomService, ASceneLoadReachesTheWholeRoom) {

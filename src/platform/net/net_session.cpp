@@ -99,7 +99,7 @@ void NetSession::dispatch(const NetEvent& event) {
             view->deliver(*call);
         else
             engine_.log().debug("call " + call->name + " for view " + std::to_string(call->view) + ": not in this scene");
-        return;
+        // Subscribers hear of it too, after its view has acted on it.
     }
     if (const auto* stream = std::get_if<event::StreamReceived>(&event)) {
         if (NetworkView* view = findView(stream->view)) {

@@ -4,7 +4,8 @@
 // components on the game thread before their frame hooks run.
 //
 // - Service callbacks: a component subscribes with `subscribe(*this, handler)` and hears every
-//   event while it lives and is active and enabled (it never has to unsubscribe).
+//   event while it lives and is active and enabled (it never has to unsubscribe); a remote
+//   call reaches the subscribers after its view has acted on it.
 // - Remote calls and streams go to the network view they name (`NetworkView`).
 // - Network creation: `instantiate` makes the template here and names it for the room; the
 //   objects other clients created are made here from the same templates, at their pose, as
