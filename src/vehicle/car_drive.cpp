@@ -329,7 +329,10 @@ Quat CarController::holdDriftAngle(DriveStep& step, Quat rotation, Quat turn) co
 // A car stuck for three seconds (a CPU car on its wheels too, a player's only with none on the
 // ground) is respawned.
 void CarController::countStuckTime(const DriveStep& step, float nowSpeed) {
-    const bool stuck = nowSpeed < 0.1f && (step.cpu || NumberOfWheelThatTouchGround == 0);
+    // A CPU car that holds back at the start to leave a player's car room is waiting, not
+    // stuck: respawning it would take it off the grid while the player still stands there.
+    const bool waiting = step.cpu && carAI && carAI->enabled() && carAI->keepsRoomAtTheStart();
+    const bool stuck = nowSpeed < 0.1f && !waiting && (step.cpu || NumberOfWheelThatTouchGround == 0);
     if (stuck && timerBeforeRespawn < 3) {
         timerBeforeRespawn = moveTowards(timerBeforeRespawn, 3, step.h);
         if (timerBeforeRespawn == 3) RespawnTheCar();
