@@ -169,7 +169,13 @@ bool LobbyMainPanel_KVR_Custom::CheckPlayersReady() const {
 }
 
 void LobbyMainPanel_KVR_Custom::refreshStartButton() const {
-    if (StartGameButton) StartGameButton->setActive(CheckPlayersReady());
+    if (!StartGameButton) return;
+    const bool shown = CheckPlayersReady();
+    const bool appears = shown && !StartGameButton->activeSelf();
+    StartGameButton->setActive(shown);
+    // Starting is the master's next step once everyone is ready: the button takes the focus
+    // as it appears, rather than lying two key presses away past LEAVE.
+    if (appears) select(StartGameButton);
 }
 
 void LobbyMainPanel_KVR_Custom::LocalPlayerPropertiesUpdated() { refreshStartButton(); }

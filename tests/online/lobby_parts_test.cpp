@@ -100,6 +100,13 @@ TEST_F(LobbyTest, TheLobbyIsPlayedByKeyboard) {
     ASSERT_TRUE(until([&] { return lobby()->InsideRoomPanel->activeSelf() && selected() == "btn_Ready"; }));
     press(KeyCode::Return);
     ASSERT_TRUE(until([&] { return lobby()->StartGameButton->activeSelf(); })) << "ready, alone in the room";
+    EXPECT_EQ(selected(), "btn_Start") << "START takes the focus as it appears";
+    press(KeyCode::RightArrow);
+    ASSERT_EQ(selected(), "btn_PreviousCar") << "the player's line is one key away";
+    for (const char* next : {"btn_NextCar", "btn_Ready"}) {
+        press(KeyCode::RightArrow);
+        ASSERT_EQ(selected(), next);
+    }
     press(KeyCode::LeftArrow);
     ASSERT_EQ(selected(), "btn_NextCar");
     press(KeyCode::Return);
