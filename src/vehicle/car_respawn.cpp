@@ -66,11 +66,11 @@ Sequence CarController::I_AllowRandomCarValue() {
 }
 
 void CarController::RespawnTheCar() {
-    log().info("Car Respawn");
-    if (b_CarIsRespawning) return;
     // Online only the car's owner respawns it (stuck, on a respawn zone or asked for); the
     // other clients' copies follow the owner's respawn through the replicated state.
     if (isOnline() && !simulatedHere()) return;
+    log().info("Car Respawn");
+    if (b_CarIsRespawning) return;
     if (respawnManager) respawnManager->KVR_AddCarToRespawnList(*this, FindClosestCheckpoint().get());
     b_CarIsRespawning = true;
     stopSequence("RepawnInitialization");
