@@ -64,13 +64,7 @@ RaceParse parseRaceOptions(const std::vector<std::string>& args) {
     auto& o = r.options;
     for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> const std::string* {
-            if (i + 1 >= args.size()) {
-                r.error = a + " needs a value";
-                return nullptr;
-            }
-            return &args[++i];
-        };
+        auto value = [&] { return optionValue(args, i, r.error); };
         // A number option within its range; false (with the error set) otherwise.
         auto number = [&](std::uint64_t lo, std::uint64_t hi, std::uint64_t& out) {
             return readNumberOption(a, value(), lo, hi, out, r.error);

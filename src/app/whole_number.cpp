@@ -28,4 +28,12 @@ bool readNumberOption(std::string_view option, const std::string* text, std::uin
     return n.has_value();
 }
 
+const std::string* optionValue(const std::vector<std::string>& args, std::size_t& i, std::string& error) {
+    if (i + 1 >= args.size()) {
+        error = args[i] + " needs a value";
+        return nullptr;
+    }
+    return &args[++i];
+}
+
 }  // namespace tarmac::app

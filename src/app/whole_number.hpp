@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarmac::app {
 
@@ -18,5 +19,9 @@ std::string rangeMessage(std::string_view option, std::uint64_t lo, std::uint64_
 // not one); false, with `error` set to the range message, when it is not.
 bool readNumberOption(std::string_view option, const std::string* text, std::uint64_t lo, std::uint64_t hi,
                       std::uint64_t& out, std::string& error);
+
+// The value after option `args[i]`, moving `i` onto it; nullptr, with `error` set to
+// "OPTION needs a value", when the command line ends there.
+const std::string* optionValue(const std::vector<std::string>& args, std::size_t& i, std::string& error);
 
 }  // namespace tarmac::app
